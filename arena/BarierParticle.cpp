@@ -1,0 +1,15 @@
+#include "arena/BarierParticle.h"
+
+#include "arena/Barier.h"
+#include "host/game.h"
+
+namespace game {
+
+void BarierParticle::onStart() { psBarier = object().ref(); }
+
+void BarierParticle::onFrame() {
+    if (!Barier::isActiveBarier) return;
+    if (host::Object* fx = find(psBarier)) game().emit(*fx, 1);
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "arena/MoneyParticle.h"
+
+namespace game {
+
+void MoneyParticle::onStart() { psMoney = object().ref(); }
+
+}  // namespace game

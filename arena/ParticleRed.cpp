@@ -1,0 +1,7 @@
+#include "arena/ParticleRed.h"
+
+namespace game {
+
+void ParticleRed::onStart() { ps = object().ref(); }
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "arena/ParticleTimeBomb.h"
+
+namespace game {
+
+void ParticleTimeBomb::onStart() { psTime = object().ref(); }
+
+}  // namespace game

@@ -1,0 +1,596 @@
+#include "host/game.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "host/ads.h"
+#include "host/prefs.h"
+
+namespace host {
+
+// ---------------------------------------------------------------- objects
+
+Object::Object(Game& game, std::uint64_t id, ObjectDef def)
+    : game_(game),
+      id_(id),
+      name_(std::move(def.name)),
+      tag_(std::move(def.tag)),
+      parent_(def.parent),
+      space_(def.space),
+      shown_(def.shown),
+      localPosition_(def.position),
+      rotation_(def.rotation),
+      scale_(def.scale),
+      body_(def.body),
+      pointerArea_(def.pointerArea) {
+    if (def.shape) renderer_.emplace(*def.shape);
+    if (def.text) text_.emplace(std::move(*def.text));
+    if (def.fill) fill_.emplace(*def.fill);
+    if (def.particles) particles_.emplace(*def.particles);
+    if (def.camera) camera_.emplace(*def.camera);
+    if (def.animator) animator_.emplace();
+}
+
+Object::~Object() = default;
+
+bool Object::shown() const {
+    for (const Object* o = this; o; o = game_.find(o->parent_))
+        if (!o->shown_) return false;
+    return true;
+}
+
+void Object::setShown(bool shown) {
+    if (shown_ == shown) return;
+    const bool wasShown = this->shown();
+    shown_ = shown;
+    if (wasShown && !shown) game_.objectHidden(*this);
+}
+
+namespace {
+Vec2 rotate(Vec2 v, float degrees) {
+    const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+Vec3 Object::position() const {
+    const Object* p = game_.find(parent_);
+    if (!p) return localPosition_;
+    const Vec3 ps = p->worldScale();
+    const Vec2 r = rotate({localPosition_.x * ps.x, localPosition_.y * ps.y}, p->rotation_);
+    const Vec3 pp = p->position();
+    return {pp.x + r.x, pp.y + r.y, pp.z + localPosition_.z * ps.z};
+}
+
+void Object::setPosition(Vec3 world) {
+    const Object* p = game_.find(parent_);
+    if (!p) {
+        localPosition_ = world;
+        return;
+    }
+    const Vec3 ps = p->worldScale();
+    const Vec3 pp = p->position();
+    const Vec2 r = rotate({world.x - pp.x, world.y - pp.y}, -p->rotation_);
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    localPosition_ = {div(r.x, ps.x), div(r.y, ps.y), div(world.z - pp.z, ps.z)};
+}
+
+Vec3 Object::worldScale() const {
+    const Object* p = game_.find(parent_);
+    if (!p) return scale_;
+    const Vec3 ps = p->worldScale();
+    return {scale_.x * ps.x, scale_.y * ps.y, scale_.z * ps.z};
+}
+
+void Object::attach(std::unique_ptr<Script> script) {
+    script->object_ = this;
+    Script& s = *script;
+    scripts_.push_back(std::move(script));
+    game_.attached(s);
+}
+
+void Object::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    game_.objectDestroyed(*this);
+}
+
+// ---------------------------------------------------------------- script base
+
+Game& Script::game() const { return object_->game(); }
+void Script::start(Sequence sequence) { game().start(*this, std::move(sequence)); }
+void Script::schedule(float seconds, std::function<void()> fn) { game().schedule(*this, seconds, std::move(fn)); }
+Object* Script::find(Ref r) const { return game().find(r); }
+void Script::setShown(Ref r, bool shown) const {
+    if (Object* o = find(r)) o->setShown(shown);
+}
+void Script::setText(Ref r, std::string text) const {
+    if (Object* o = find(r))
+        if (TextElement* t = o->text()) t->setText(std::move(text));
+}
+Prefs& Script::prefs() const { return game().prefs(); }
+Ads& Script::ads() const { return game().ads(); }
+Web& Script::web() const { return game().web(); }
+Random& Script::random() const { return game().random(); }
+Log& Script::log() const { return game().log(); }
+
+// ---------------------------------------------------------------- game
+
+Game::Game(Services services, std::vector<SceneDef> scenes)
+    : services_(services), scenes_(std::move(scenes)), physics_(std::make_unique<Physics>()) {}
+
+Game::~Game() {
+    // Sequences refer to scripts; end them before the objects go.
+    sequences_.clear();
+    calls_.clear();
+    objects_.clear();
+}
+
+void Game::loadScene(const std::string& name) {
+    assert(knowsScene(name) && "unknown scene name");
+    pendingLoad_ = name;
+}
+
+bool Game::knowsScene(const std::string& name) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneDef& s) { return s.name == name; });
+}
+
+Object& Game::create(ObjectDef def) {
+    assert((def.name.empty() || !findByName(def.name)) && "object names are unique within a scene");
+    const std::uint64_t id = nextId_++;
+    auto object = std::make_unique<Object>(*this, id, std::move(def));
+    Object& o = *object;
+    byId_[id] = &o;
+    objects_.push_back(std::move(object));
+    if (o.body_) physics_->add(id, *o.body_, poseOf(o));
+    return o;
+}
+
+Object* Game::find(Ref r) const {
+    if (!r) return nullptr;
+    auto it = byId_.find(r.id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+Object* Game::findByName(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> Game::objects() const {
+    std::vector<Object*> out;
+    out.reserve(objects_.size());
+    for (const auto& o : objects_) out.push_back(o.get());
+    return out;
+}
+
+Object* Game::mainCamera() const {
+    for (const auto& o : objects_)
+        if (o->camera_ && !o->destroyed_) return o.get();
+    return nullptr;
+}
+
+TemplateId Game::addTemplate(Template t) {
+    templates_.push_back(std::move(t));
+    return {static_cast<int>(templates_.size()) - 1};
+}
+
+TemplateId Game::findTemplate(const std::string& name) const {
+    for (std::size_t i = 0; i < templates_.size(); ++i)
+        if (templates_[i].name == name) return {static_cast<int>(i)};
+    return {};
+}
+
+const Template* Game::templateAt(TemplateId id) const {
+    if (id.index < 0 || id.index >= static_cast<int>(templates_.size())) return nullptr;
+    return &templates_[static_cast<std::size_t>(id.index)];
+}
+
+Object& Game::instantiate(TemplateId id, Vec3 position) {
+    const Template* t = templateAt(id);
+    assert(t && "instantiate of a template the scene does not have");
+    const std::int64_t n = ++spawned_[t->name];
+    Object& o = t->make(*this, position);
+    o.templateName_ = t->name;
+    o.name_ = t->name + "#" + std::to_string(n);
+    o.rotation_ = 0;
+    if (!building_) createAndStartPending();
+    return o;
+}
+
+std::int64_t Game::spawned(const std::string& name) const {
+    auto it = spawned_.find(name);
+    return it == spawned_.end() ? 0 : it->second;
+}
+
+std::int64_t Game::live(const std::string& name) const {
+    return std::count_if(objects_.begin(), objects_.end(),
+                         [&](const auto& o) { return !o->destroyed_ && o->templateName_ == name; });
+}
+
+void Game::attached(Script& s) { toCreate_.push_back(&s); }
+
+// Runs the creation calls that are due now; start calls wait for the next
+// frame (or the script's first hook), except while a scene is being built.
+void Game::createAndStartPending() {
+    while (!toCreate_.empty()) {
+        std::vector<Script*> batch;
+        batch.swap(toCreate_);
+        for (Script* s : batch) {
+            if (s->object_->destroyed_) continue;
+            s->created_ = true;
+            s->onCreate();
+            toStart_.push_back(s);
+        }
+    }
+}
+
+void Game::ensureStarted(Script& s) {
+    if (s.started_ || !s.created_) return;
+    s.started_ = true;
+    auto it = std::find(toStart_.begin(), toStart_.end(), &s);
+    if (it != toStart_.end()) *it = nullptr;
+    s.onStart();
+}
+
+void Game::clearScene() {
+    sequences_.clear();
+    calls_.clear();
+    toCreate_.clear();
+    toStart_.clear();
+    objects_.clear();
+    byId_.clear();
+    templates_.clear();
+    spawned_.clear();
+    physics_->clear();
+    pressed_ = 0;
+}
+
+void Game::performLoad() {
+    const std::string name = std::exchange(pendingLoad_, {});
+    clearScene();
+    sceneName_ = name;
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneDef& s) { return s.name == name; });
+    building_ = true;
+    it->build(*this);
+    building_ = false;
+    // Every creation call, then every start call, in scene order.
+    createAndStartPending();
+    std::vector<Script*> starts;
+    starts.swap(toStart_);
+    for (Script* s : starts)
+        if (s && !s->object_->destroyed_) ensureStarted(*s);
+}
+
+template <class F>
+void Game::forShownScripts(F&& f) {
+    // Objects made during the pass get their hooks from the next frame on.
+    const std::size_t n = objects_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Object& o = *objects_[i];
+        if (o.destroyed_ || !o.shown()) continue;
+        for (std::size_t k = 0; k < o.scripts_.size(); ++k) {
+            Script& s = *o.scripts_[k];
+            if (!s.created_) continue;
+            ensureStarted(s);
+            if (o.destroyed_ || !o.shown()) break;
+            f(s);
+            if (o.destroyed_ || !o.shown()) break;
+        }
+    }
+}
+
+void Game::frame() {
+    // Advert results arrive on the game thread, before the frame.
+    for (auto& finished : services_.ads.takeFinished()) finished();
+
+    // 1. Scene load; start calls of objects made from templates.
+    if (!pendingLoad_.empty()) performLoad();
+    {
+        std::vector<Script*> starts;
+        starts.swap(toStart_);
+        for (Script* s : starts)
+            if (s && !s->object_->destroyed_) ensureStarted(*s);
+    }
+
+    const double dt = kFrameSeconds * static_cast<double>(timeScale_);
+    gameTime_ += dt;
+
+    // 2. Physics.
+    physicsOwed_ += dt;
+    while (physicsOwed_ >= kPhysicsStep - kTimeEpsilon) {
+        physicsOwed_ -= kPhysicsStep;
+        physicsTick();
+    }
+
+    // 3. Pointer.
+    pointerPhase();
+
+    // 4. Frame hooks.
+    forShownScripts([](Script& s) { s.onFrame(); });
+
+    // 5. Delayed calls, then sequences.
+    runDueCalls();
+    runDueSequences();
+
+    // 6. Destruction, looks, the store.
+    flushDestroyed();
+    advanceParticles();
+    services_.prefs.commit();
+    ++frameCount_;
+}
+
+// ---------------------------------------------------------------- physics
+
+BodyPose Game::poseOf(Object& o) const {
+    const Vec3 p = o.position();
+    const Vec3 s = o.worldScale();
+    return {{p.x, p.y}, o.rotation_, {s.x, s.y}, o.shown() && !o.destroyed_};
+}
+
+void Game::physicsTick() {
+    forShownScripts([](Script& s) { s.onPhysics(); });
+
+    for (auto& o : objects_)
+        if (o->body_) physics_->place(o->id_, poseOf(*o));
+    const std::vector<Contact> contacts = physics_->step();
+    for (auto& o : objects_) {
+        if (!o->body_ || o->body_->type != BodyType::Dynamic || o->destroyed_ || !o->shown()) continue;
+        const BodyPose p = physics_->pose(o->id_);
+        const Vec3 was = o->position();
+        o->setPosition({p.position.x, p.position.y, was.z});
+        o->rotation_ = p.rotation;
+    }
+
+    auto deliver = [this](std::uint64_t self, std::uint64_t other) {
+        Object* a = find({self});
+        Object* b = find({other});
+        if (!a || !b || a->destroyed_ || !a->shown()) return;
+        for (std::size_t k = 0; k < a->scripts_.size(); ++k) {
+            Script& s = *a->scripts_[k];
+            if (!s.created_) continue;
+            ensureStarted(s);
+            if (a->destroyed_ || !a->shown()) return;
+            s.onCollisionBegin(*b);
+        }
+    };
+    for (const Contact& c : contacts) {
+        deliver(c.a, c.b);
+        deliver(c.b, c.a);
+    }
+}
+
+// ---------------------------------------------------------------- pointer
+
+Vec2 Game::screenToView(Vec2 screen) const {
+    const Viewport& v = input_.viewport;
+    const float halfH = 5, halfW = halfH * Camera::kAspect;
+    return {((screen.x - v.x) / v.w * 2 - 1) * halfW, (1 - (screen.y - v.y) / v.h * 2) * halfH};
+}
+
+Vec2 Game::viewToScreen(Vec2 view) const {
+    const Viewport& v = input_.viewport;
+    const float halfH = 5, halfW = halfH * Camera::kAspect;
+    return {v.x + (view.x / halfW + 1) / 2 * v.w, v.y + (1 - view.y / halfH) / 2 * v.h};
+}
+
+Vec3 Game::screenToWorld(Vec2 screen) const {
+    const Viewport& v = input_.viewport;
+    Object* cam = mainCamera();
+    const float halfH = cam ? cam->camera_->halfHeight() : 5;
+    const float halfW = halfH * Camera::kAspect;
+    const Vec3 c = cam ? cam->position() : Vec3{};
+    return {c.x + ((screen.x - v.x) / v.w * 2 - 1) * halfW, c.y + (1 - (screen.y - v.y) / v.h * 2) * halfH, 0};
+}
+
+Vec2 Game::worldToScreen(Vec3 world) const {
+    const Viewport& v = input_.viewport;
+    Object* cam = mainCamera();
+    const float halfH = cam ? cam->camera_->halfHeight() : 5;
+    const float halfW = halfH * Camera::kAspect;
+    const Vec3 c = cam ? cam->position() : Vec3{};
+    return {v.x + ((world.x - c.x) / halfW + 1) / 2 * v.w, v.y + (1 - (world.y - c.y) / halfH) / 2 * v.h};
+}
+
+// The front-most pointer-sensitive shown object under the pointer: screen UI
+// first (the last drawn is in front), then world objects nearest the camera.
+Object* Game::hitTest(Vec2 screen) const {
+    auto inside = [](Object& o, Vec2 p) {
+        const Vec3 c = o.position();
+        const Vec3 s = o.worldScale();
+        const Vec2 a = *o.pointerArea_;
+        return std::abs(p.x - c.x) <= std::abs(a.x * s.x) / 2 && std::abs(p.y - c.y) <= std::abs(a.y * s.y) / 2;
+    };
+    const Vec2 view = screenToView(screen);
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+        Object& o = **it;
+        if (o.space_ == Space::Screen && o.pointerArea_ && !o.destroyed_ && o.shown() && inside(o, view)) return &o;
+    }
+    const Vec3 w = screenToWorld(screen);
+    Object* best = nullptr;
+    for (const auto& up : objects_) {
+        Object& o = *up;
+        if (o.space_ != Space::World || !o.pointerArea_ || o.destroyed_ || !o.shown() || !inside(o, {w.x, w.y}))
+            continue;
+        if (!best || o.position().z < best->position().z) best = &o;
+    }
+    return best;
+}
+
+void Game::pointerPhase() {
+    auto each = [this](Object* o, auto hook) {
+        if (!o || o->destroyed_ || !o->shown()) return;
+        for (std::size_t k = 0; k < o->scripts_.size(); ++k) {
+            Script& s = *o->scripts_[k];
+            if (!s.created_) continue;
+            ensureStarted(s);
+            if (o->destroyed_ || !o->shown()) return;
+            hook(s);
+        }
+    };
+    for (const PointerEvent& e : input_.take()) {
+        input_.setPointer(e.screen);
+        switch (e.kind) {
+        case PointerKind::Press: {
+            if (held_) break;  // the first touch only
+            held_ = true;
+            Object* target = e.target ? find({e.target}) : hitTest(e.screen);
+            if (target && (target->destroyed_ || !target->shown())) target = nullptr;
+            pressed_ = target ? target->id_ : 0;
+            each(target, [](Script& s) { s.onPointerPress(); });
+            break;
+        }
+        case PointerKind::Release: {
+            if (!held_) break;
+            held_ = false;
+            Object* target = find({std::exchange(pressed_, 0)});
+            each(target, [](Script& s) { s.onPointerRelease(); });
+            break;
+        }
+        case PointerKind::Move:
+            break;
+        }
+    }
+    if (held_ && pressed_) each(find({pressed_}), [](Script& s) { s.onPointerDrag(); });
+}
+
+// ---------------------------------------------------------------- schedule
+
+void Game::schedule(Script& s, float seconds, std::function<void()> fn) {
+    calls_[nextCall_++] = Call{gameTime_ + static_cast<double>(seconds), s.object_->id_, std::move(fn)};
+}
+
+void Game::start(Script& s, Sequence seq) {
+    if (!seq || s.object_->destroyed_ || !s.object_->shown()) return;
+    const std::uint64_t object = s.object_->id_;
+    sequences_.push_back(Running{object, std::move(seq)});
+    const std::size_t index = sequences_.size() - 1;
+    // The first step runs at once; resume through a local so a sequence
+    // started by this step cannot move the one being resumed.
+    Sequence running = std::move(sequences_[index].seq);
+    const float w = running.resume();
+    Running& r = sequences_[index];
+    r.seq = std::move(running);
+    if (r.seq.done()) r.ended = true;
+    r.due = gameTime_ + static_cast<double>(w);
+}
+
+std::size_t Game::runningSequences() const {
+    return std::count_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return !r.ended; });
+}
+
+void Game::runDueCalls() {
+    // Calls scheduled by the calls run here wait for a later frame.
+    std::vector<std::pair<double, std::uint64_t>> due;
+    for (const auto& [order, c] : calls_)
+        if (c.due <= gameTime_ + kTimeEpsilon) due.emplace_back(c.due, order);
+    std::sort(due.begin(), due.end());
+    for (const auto& [when, order] : due) {
+        auto it = calls_.find(order);
+        if (it == calls_.end()) continue;  // cancelled by an earlier call
+        std::function<void()> fn = std::move(it->second.fn);
+        calls_.erase(it);
+        fn();
+    }
+}
+
+void Game::runDueSequences() {
+    const std::size_t n = sequences_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (sequences_[i].ended || sequences_[i].due > gameTime_ + kTimeEpsilon) continue;
+        Sequence running = std::move(sequences_[i].seq);
+        const float w = running.resume();
+        Running& r = sequences_[i];
+        r.seq = std::move(running);
+        if (r.seq.done()) r.ended = true;
+        r.due = gameTime_ + static_cast<double>(w);
+    }
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return r.ended; }),
+                     sequences_.end());
+}
+
+void Game::cancelFor(std::uint64_t object, bool calls, bool sequences) {
+    if (calls)
+        for (auto it = calls_.begin(); it != calls_.end();)
+            it = it->second.object == object ? calls_.erase(it) : std::next(it);
+    // A sequence that is running now is ended when its step returns.
+    if (sequences)
+        for (auto& r : sequences_)
+            if (r.object == object) r.ended = true;
+}
+
+void Game::objectHidden(Object& o) {
+    // Hiding ends the sequences of the object and of every child it hides.
+    std::vector<Object*> stack{&o};
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        cancelFor(x->id_, false, true);
+        for (const auto& c : objects_)
+            if (c->parent_.id == x->id_ && c->shown_) stack.push_back(c.get());
+    }
+}
+
+void Game::objectDestroyed(Object& o) {
+    cancelFor(o.id_, true, true);
+    if (pressed_ == o.id_) pressed_ = 0;
+    for (const auto& c : objects_)
+        if (c->parent_.id == o.id_) c->destroy();
+}
+
+void Game::flushDestroyed() {
+    // A sequence ended while it ran its step is dropped here.
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return r.ended; }),
+                     sequences_.end());
+    if (std::none_of(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; })) return;
+    std::vector<std::unique_ptr<Object>> keep;
+    keep.reserve(objects_.size());
+    for (auto& o : objects_) {
+        if (o->destroyed_) {
+            physics_->remove(o->id_);
+            byId_.erase(o->id_);
+            for (const auto& s : o->scripts_) {
+                std::replace(toStart_.begin(), toStart_.end(), s.get(), static_cast<Script*>(nullptr));
+                std::erase(toCreate_, s.get());
+            }
+        } else {
+            keep.push_back(std::move(o));
+        }
+    }
+    objects_.swap(keep);
+}
+
+// ---------------------------------------------------------------- particles
+
+void Game::emit(Object& o, int n) {
+    ParticleEffect* fx = o.particles();
+    if (!fx || n <= 0) return;
+    fx->count(n);
+    const Vec3 p = o.position();
+    for (int i = 0; i < n && fx->live().size() < kMaxLiveParticles; ++i) {
+        const float a = looks_.range(0.0f, 2 * std::numbers::pi_v<float>);
+        const float v = looks_.range(0.2f, 1.0f) * fx->def().speed;
+        fx->add({{p.x, p.y}, {std::cos(a) * v, std::sin(a) * v}, 0});
+    }
+}
+
+void ParticleEffect::advance(float dt) {
+    for (auto& p : live_) {
+        p.age += dt;
+        p.position.x += p.velocity.x * dt;
+        p.position.y += p.velocity.y * dt;
+    }
+    std::erase_if(live_, [&](const Particle& p) { return p.age >= def_.lifetime; });
+}
+
+void Game::advanceParticles() {
+    for (auto& o : objects_)
+        if (o->particles_) o->particles_->advance(static_cast<float>(kFrameSeconds));
+}
+
+}  // namespace host

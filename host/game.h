@@ -1,0 +1,170 @@
+#pragma once
+// The game host: the current scene's objects and the frame. frame() runs the
+// steps of one frame in the order the game relies on:
+//   1. a requested scene load takes effect (every creation call, then every start call);
+//   2. physics: one tick per 0.02 s of game time owed (physics hooks, step, collision begins);
+//   3. pointer press and release events, then a drag while the pointer is held;
+//   4. frame hooks of every shown script;
+//   5. delayed calls that are due, oldest first; then sequences whose wait has ended;
+//   6. objects marked for destruction go; the store commits what changed.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/input.h"
+#include "host/log.h"
+#include "host/physics.h"
+#include "host/random.h"
+#include "host/scene.h"
+#include "host/schedule.h"
+#include "host/script.h"
+
+namespace host {
+
+class Prefs;
+class Ads;
+class Web;
+
+struct Services {
+    Prefs& prefs;
+    Ads& ads;
+    Web& web;
+};
+
+class Game {
+public:
+    Game(Services services, std::vector<SceneDef> scenes);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // One frame of 1/60 s of real time.
+    void frame();
+
+    // Scenes. A load takes effect at the start of the next frame.
+    void loadScene(const std::string& name);
+    bool knowsScene(const std::string& name) const;
+    const std::string& sceneName() const { return sceneName_; }
+    bool loadPending() const { return !pendingLoad_.empty(); }
+
+    // Objects of the current scene.
+    Object& create(ObjectDef def);
+    Object* find(Ref r) const;
+    Object* findByName(const std::string& name) const;
+    // Every live object, in scene order.
+    std::vector<Object*> objects() const;
+    Object* mainCamera() const;
+
+    TemplateId addTemplate(Template t);
+    TemplateId findTemplate(const std::string& name) const;
+    const Template* templateAt(TemplateId id) const;
+    // Makes an object from a template at (x, y, z) with no rotation; its scripts get their creation call now.
+    Object& instantiate(TemplateId id, Vec3 position);
+    // Objects made from a template since the scene loaded / of them still in the scene.
+    std::int64_t spawned(const std::string& templateName) const;
+    std::int64_t live(const std::string& templateName) const;
+
+    // Time.
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    // This frame's scaled frame time in seconds.
+    float deltaTime() const { return static_cast<float>(kFrameSeconds * timeScale_); }
+    double gameTime() const { return gameTime_; }
+    std::uint64_t frameCount() const { return frameCount_; }
+
+    // The pointer, in screen pixels, and the main camera's conversions.
+    Input& input() { return input_; }
+    Vec3 screenToWorld(Vec2 screen) const;
+    Vec2 worldToScreen(Vec3 world) const;
+    Vec2 screenToView(Vec2 screen) const;
+    Vec2 viewToScreen(Vec2 view) const;
+
+    // Emits n particles from an object's effect; the count is what tests read.
+    void emit(Object& o, int n);
+
+    Prefs& prefs() { return services_.prefs; }
+    Ads& ads() { return services_.ads; }
+    Web& web() { return services_.web; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    Physics& physics() { return *physics_; }
+
+    // Used by the script base.
+    void schedule(Script& s, float seconds, std::function<void()> fn);
+    void start(Script& s, Sequence seq);
+    std::size_t pendingCalls() const { return calls_.size(); }
+    std::size_t runningSequences() const;
+
+private:
+    friend class Object;
+    struct Call {
+        double due;
+        std::uint64_t object;
+        std::function<void()> fn;
+    };
+    struct Running {
+        std::uint64_t object;
+        Sequence seq;
+        double due = 0;
+        bool ended = false;
+    };
+
+    void performLoad();
+    void clearScene();
+    void createAndStartPending();
+    void ensureStarted(Script& s);
+    void physicsTick();
+    void pointerPhase();
+    void runDueCalls();
+    void runDueSequences();
+    void flushDestroyed();
+    void advanceParticles();
+
+    void objectHidden(Object& o);
+    void objectDestroyed(Object& o);
+    void attached(Script& s);
+    void cancelFor(std::uint64_t object, bool calls, bool sequences);
+    Object* hitTest(Vec2 screen) const;
+    BodyPose poseOf(Object& o) const;
+    template <class F>
+    void forShownScripts(F&& f);
+
+    Services services_;
+    std::vector<SceneDef> scenes_;
+    std::string sceneName_;
+    std::string pendingLoad_;
+
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::unordered_map<std::uint64_t, Object*> byId_;
+    std::uint64_t nextId_ = 1;
+    std::vector<Script*> toCreate_;
+    std::vector<Script*> toStart_;
+    bool building_ = false;
+
+    std::vector<Template> templates_;
+    std::map<std::string, std::int64_t> spawned_;
+
+    std::map<std::uint64_t, Call> calls_;  // by order of scheduling
+    std::uint64_t nextCall_ = 1;
+    std::vector<Running> sequences_;
+
+    float timeScale_ = 1;
+    double gameTime_ = 0;
+    double physicsOwed_ = 0;
+    std::uint64_t frameCount_ = 0;
+
+    Input input_;
+    std::uint64_t pressed_ = 0;
+    bool held_ = false;
+
+    std::unique_ptr<Physics> physics_;
+    Random random_;
+    Random looks_{7};  // particles' own source, so looks never change the game's numbers
+    Log log_;
+};
+
+}  // namespace host

@@ -1,0 +1,169 @@
+#include "host/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace host {
+
+namespace {
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+b2BodyType toBox2d(BodyType t) {
+    switch (t) {
+    case BodyType::Static: return b2_staticBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Dynamic: return b2_dynamicBody;
+    }
+    return b2_staticBody;
+}
+
+std::uint64_t idOf(b2Fixture* f) { return static_cast<std::uint64_t>(f->GetUserData().pointer); }
+
+std::pair<std::uint64_t, std::uint64_t> ordered(std::uint64_t a, std::uint64_t b) {
+    return a < b ? std::pair{a, b} : std::pair{b, a};
+}
+}  // namespace
+
+// Collects contacts during the step; nobody is called back from inside Box2D.
+class Physics::Listener final : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* c) override {
+        began.push_back({idOf(c->GetFixtureA()), idOf(c->GetFixtureB())});
+    }
+    std::vector<Contact> began;
+};
+
+Physics::Physics() : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))), listener_(std::make_unique<Listener>()) {
+    world_->SetContactListener(listener_.get());
+}
+
+Physics::~Physics() {
+    world_->SetContactListener(nullptr);
+}
+
+void Physics::makeFixture(Entry& e) {
+    const float sx = std::abs(e.pose.scale.x), sy = std::abs(e.pose.scale.y);
+    b2FixtureDef fd;
+    fd.density = e.def.density;
+    fd.friction = e.def.friction;
+    fd.restitution = e.def.restitution;
+    fd.userData.pointer = static_cast<std::uintptr_t>(e.body->GetUserData().pointer);
+    b2PolygonShape box;
+    b2CircleShape circle;
+    if (e.def.shape == ColliderShape::Box) {
+        box.SetAsBox(std::max(0.005f, e.def.size.x * sx / 2), std::max(0.005f, e.def.size.y * sy / 2));
+        fd.shape = &box;
+    } else {
+        circle.m_radius = std::max(0.005f, e.def.size.x * std::max(sx, sy) / 2);
+        fd.shape = &circle;
+    }
+    e.body->CreateFixture(&fd);
+}
+
+void Physics::add(std::uint64_t id, const BodyDef& def, const BodyPose& pose) {
+    remove(id);
+    b2BodyDef bd;
+    bd.type = toBox2d(def.type);
+    bd.position.Set(pose.position.x, pose.position.y);
+    bd.angle = pose.rotation * kDegToRad;
+    bd.fixedRotation = def.fixedRotation;
+    bd.enabled = pose.enabled;
+    bd.userData.pointer = static_cast<std::uintptr_t>(id);
+    // A kinematic body moved only by placing it would fall asleep with what
+    // rests on it, and then report no contact.
+    bd.allowSleep = def.type != BodyType::Kinematic;
+    Entry e{world_->CreateBody(&bd), def, pose};
+    makeFixture(e);
+    bodies_[id] = e;
+}
+
+void Physics::remove(std::uint64_t id) {
+    auto it = bodies_.find(id);
+    if (it == bodies_.end()) return;
+    world_->DestroyBody(it->second.body);
+    bodies_.erase(it);
+    std::erase_if(kinematicTouching_, [&](const auto& p) { return p.first == id || p.second == id; });
+}
+
+void Physics::clear() {
+    for (auto& [id, e] : bodies_) world_->DestroyBody(e.body);
+    bodies_.clear();
+    kinematicTouching_.clear();
+    listener_->began.clear();
+}
+
+void Physics::place(std::uint64_t id, const BodyPose& pose) {
+    auto it = bodies_.find(id);
+    if (it == bodies_.end()) return;
+    Entry& e = it->second;
+    if (e.body->IsEnabled() != pose.enabled) e.body->SetEnabled(pose.enabled);
+    if (pose.scale.x != e.pose.scale.x || pose.scale.y != e.pose.scale.y) {
+        // Resizing is remaking the fixture; the new contact comes at the next step.
+        e.body->DestroyFixture(e.body->GetFixtureList());
+        e.pose.scale = pose.scale;
+        makeFixture(e);
+    }
+    if (pose.position.x != e.pose.position.x || pose.position.y != e.pose.position.y ||
+        pose.rotation != e.pose.rotation) {
+        e.body->SetTransform({pose.position.x, pose.position.y}, pose.rotation * kDegToRad);
+        e.body->SetAwake(true);
+    }
+    e.pose = pose;
+}
+
+std::vector<Contact> Physics::step() {
+    listener_->began.clear();
+    world_->Step(kPhysicsStep, 8, 3);
+    std::vector<Contact> out;
+    out.swap(listener_->began);
+    for (auto& [id, e] : bodies_) {
+        if (e.def.type != BodyType::Dynamic) continue;
+        const b2Vec2 p = e.body->GetPosition();
+        e.pose.position = {p.x, p.y};
+        e.pose.rotation = e.body->GetAngle() / kDegToRad;
+    }
+    kinematicOverlaps(out);
+    return out;
+}
+
+void Physics::kinematicOverlaps(std::vector<Contact>& out) {
+    std::vector<Entry*> kin;
+    for (auto& [id, e] : bodies_)
+        if (e.def.type == BodyType::Kinematic && e.body->IsEnabled()) kin.push_back(&e);
+    std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+    for (std::size_t i = 0; i < kin.size(); ++i) {
+        for (std::size_t j = i + 1; j < kin.size(); ++j) {
+            b2Fixture* fa = kin[i]->body->GetFixtureList();
+            b2Fixture* fb = kin[j]->body->GetFixtureList();
+            if (!b2TestOverlap(fa->GetAABB(0), fb->GetAABB(0))) continue;
+            if (!b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, kin[i]->body->GetTransform(),
+                               kin[j]->body->GetTransform()))
+                continue;
+            const auto key = ordered(idOf(fa), idOf(fb));
+            now.insert(key);
+            if (!kinematicTouching_.count(key)) out.push_back({key.first, key.second});
+        }
+    }
+    kinematicTouching_.swap(now);
+}
+
+BodyPose Physics::pose(std::uint64_t id) const {
+    auto it = bodies_.find(id);
+    return it == bodies_.end() ? BodyPose{} : it->second.pose;
+}
+
+Vec2 Physics::velocity(std::uint64_t id) const {
+    auto it = bodies_.find(id);
+    if (it == bodies_.end()) return {};
+    const b2Vec2 v = it->second.body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Physics::setVelocity(std::uint64_t id, Vec2 v) {
+    auto it = bodies_.find(id);
+    if (it != bodies_.end()) it->second.body->SetLinearVelocity({v.x, v.y});
+}
+
+}  // namespace host

@@ -1,0 +1,32 @@
+#include "level/MedicalBomb.h"
+
+#include "arena/CameraShaking.h"
+#include "arena/ParticleMediacl.h"
+#include "host/game.h"
+#include "host/prefs.h"
+#include "level/RedBomb.h"
+#include "profile/Saturate.h"
+#include "profile/SaveInformation.h"
+
+namespace game {
+
+void MedicalBomb::onCollisionBegin(host::Object& other) {
+    const std::string& tag = other.tag();
+    if (tag == "Ground") {
+        RedBomb::shooting = false;
+        object().destroy();
+        CameraShaking::shouldShake = true;
+    }
+    if (tag == "Player" || tag == "Barier") {
+        CameraShaking::shouldShake = true;
+        const std::int32_t stored = prefs().get("xHearts");
+        if ((stored == 2 && RedBomb::lifes <= 1) || stored == 3) {
+            RedBomb::lifes = addSat(RedBomb::lifes, 1);
+            SaveInformation::xHearts = addSat(SaveInformation::xHearts, 1);
+        }
+        object().destroy();
+        if (host::Object* fx = find(ParticleMediacl::psMed)) game().emit(*fx, 150);
+    }
+}
+
+}  // namespace game

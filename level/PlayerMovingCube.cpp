@@ -1,0 +1,30 @@
+#include "level/PlayerMovingCube.h"
+
+#include "arena/PolAnimation.h"
+#include "host/game.h"
+#include "host/prefs.h"
+#include "level/PauseButton.h"
+#include "level/RedBomb.h"
+
+namespace game {
+
+void PlayerMovingCube::onPointerDrag() {
+    host::Object* cube = find(player);
+    if (RedBomb::lose || PauseButton::pause || !cube || cube->destroyed() || prefs().get("Level") == 0) return;
+    float x = game().screenToWorld(game().input().pointer()).x;
+    if (x > mousPPX) x = mousPPX;
+    if (x < mous_PPX) x = mous_PPX;
+    cube->setPosition({x, cube->position().y, 20});
+}
+
+void PlayerMovingCube::onFrame() {
+    if (host::Object* right = find(wall1)) mousPPX = right->position().x - 7.6f;
+    if (host::Object* left = find(wall2)) mous_PPX = left->position().x + 7.5f;
+    host::Object* cube = find(player);
+    if (!cube) return;
+    const float x = cube->position().x;
+    if (x <= mous_PPX && PolAnimation::firstWALLcolor == 0) RedBomb::lose = true;
+    if (x >= mousPPX && PolAnimation::secondWALLcolor == 0) RedBomb::lose = true;
+}
+
+}  // namespace game

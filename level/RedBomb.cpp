@@ -1,0 +1,43 @@
+#include "level/RedBomb.h"
+
+#include "arena/CameraShaking.h"
+#include "arena/ParticleRed.h"
+#include "arena/ParticleRed2.h"
+#include "host/game.h"
+#include "host/prefs.h"
+#include "level/SpawnBombs.h"
+#include "profile/Saturate.h"
+#include "profile/SaveInformation.h"
+
+namespace game {
+
+void RedBomb::onCreate() {
+    lifes = prefs().get("xHearts");
+    lose = false;
+}
+
+void RedBomb::onFrame() {
+    if (SaveInformation::xHearts >= 3) SaveInformation::xHearts = 3;
+}
+
+void RedBomb::onCollisionBegin(host::Object& other) {
+    const std::string& tag = other.tag();
+    if (tag == "Ground" || tag == "TimeBomb" || tag == "MedicBomb" || tag == "Barier") {
+        shooting = false;
+        const host::Ref effect = object().localPosition().x < 0 ? ParticleRed::ps : ParticleRed2::ps2;
+        if (host::Object* fx = find(effect)) game().emit(*fx, 3);
+        SpawnBombs::score = addSat(SpawnBombs::score, 1);
+        object().destroy();
+        CameraShaking::shouldShake = true;
+    }
+    if (tag == "Player") {
+        CameraShaking::shouldShake = true;
+        SaveInformation::xHearts = addSat(SaveInformation::xHearts, -1);
+        lifes = addSat(lifes, -1);
+        object().destroy();
+        shooting = true;
+        if (SaveInformation::xHearts <= 0) lose = true;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+// The level director: starts the saved level (tutorial, bomb levels 1 to 4,
+// hand-over to the boss at 5), shows the score, freezes play after a loss or
+// a pause, and moves on to the next level past each threshold.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/script.h"
+
+namespace game {
+
+class SpawnBombs : public host::Script {
+public:
+    std::vector<host::TemplateId> bombs;  // 0 red; 1 to 4 the special kinds
+    static inline std::int32_t score = 0;
+    host::Ref scoreText;  // text element
+    static inline std::int32_t level = 0;
+    host::Ref levelText;  // text element
+    host::Ref levText;
+    host::Ref completeText;
+    std::vector<host::Ref> partsOfTeach;
+    host::Ref teachText;
+    host::Ref scorText;
+    host::Ref tecText;  // text element
+    std::vector<std::string> textstForTeah;
+
+    void onStart() override;
+    void onFrame() override;
+    void onPointerPress() override;
+
+    void HideTeach();
+    void LevelTextHide();
+    void v();
+    void ReloadLevel();
+    void Pause();
+
+    host::Sequence CreateBomb1lvl();
+    host::Sequence CreateBomb2lvl();
+    host::Sequence CreateBomb3slvl();
+    host::Sequence CreateBomb4slvl();
+
+private:
+    void spawn(std::size_t entry);
+    bool running() const;
+
+    std::int32_t partI = 0;
+};
+
+}  // namespace game

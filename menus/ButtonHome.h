@@ -1,0 +1,13 @@
+#pragma once
+// Back to the main menu, with time running again.
+#include "host/script.h"
+
+namespace game {
+
+class ButtonHome : public host::Script {
+public:
+    void onPointerPress() override;
+    void onPointerRelease() override;
+};
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "menus/LoseMenu.h"
+
+#include "arena/TimeBomb.h"
+#include "host/game.h"
+#include "host/prefs.h"
+#include "level/RedBomb.h"
+#include "level/SpawnBombs.h"
+#include "menus/Adverts.h"
+#include "profile/Saturate.h"
+#include "profile/SaveInformation.h"
+#include "scenes/settings.h"
+
+namespace game {
+
+void LoseMenu::onStart() {
+    o = 0;
+    startAds(ads(), settings::kLevelGameId);
+}
+
+void LoseMenu::HandleShowResult(host::ShowResult) {}
+
+void LoseMenu::onFrame() {
+    auto& store = prefs();
+    if (!RedBomb::lose) {
+        setShown(scoreText, true);
+        setShown(pauseButton, true);
+        for (host::Ref r : {loseTable, loseScore, highscore, money, playbut, shopbut, wtchadbut, admontext, attemps})
+            setShown(r, false);
+        return;
+    }
+    if (o == 0) {
+        const std::int32_t n = store.get("Attemps");
+        setText(atText, "Attemps: " + std::to_string(n) + "/3");
+        store.set("Attemps", addSat(n, -1));
+        if (store.get("Deathes") > 3) {
+            showAdvert(ads(), "video", &LoseMenu::HandleShowResult);
+            store.set("Deathes", 0);
+        }
+        store.set("Deathes", addSat(store.get("Deathes"), 1));
+        ++o;
+    }
+    setShown(scoreText, false);
+    setShown(pauseButton, false);
+    for (host::Ref r : {loseTable, loseScore, highscore, money, playbut, shopbut, wtchadbut, admontext})
+        setShown(r, true);
+    setShown(timePanel, false);
+    TimeBomb::isActive = false;
+    setShown(attemps, true);
+
+    const std::int32_t s = SpawnBombs::score;
+    setText(scoreTxt, "Score: " + std::to_string(s));
+    plusWatchMon = mulSat(20, s);
+    setText(wtchAdMOnText, "+ $" + std::to_string(plusWatchMon));
+    if (s > SaveInformation::highScore) {
+        SaveInformation::highScore = s;
+        store.set("HighScore", s);
+    }
+    setText(highScoreText, "High Score: " + std::to_string(SaveInformation::highScore));
+    SaveInformation::money = store.get("Money");
+    if (i == 0) {
+        SaveInformation::money = addSat(SaveInformation::money, mulSat(5, s));
+        ++i;
+    }
+    store.set("Money", SaveInformation::money);
+    setText(moneyAfterLose, "$" + std::to_string(store.get("Money")));
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// The press feedback every button gives: on press its scaled object grows by
+// a step in x and y, on release it shrinks back; the third component becomes 1.
+#include "host/scene.h"
+
+namespace game {
+
+inline void pressFeedback(host::Object* o, float step) {
+    if (!o) return;
+    const host::Vec3 s = o->localScale();
+    o->setLocalScale({s.x + step, s.y + step, 1});
+}
+
+inline void releaseFeedback(host::Object* o, float step) {
+    if (!o) return;
+    const host::Vec3 s = o->localScale();
+    o->setLocalScale({s.x - step, s.y - step, 1});
+}
+
+// The steps of the game's buttons.
+inline constexpr float kSmallStep = 0.0001f;  // one ten-thousandth of a unit of scale
+inline constexpr float kMenuStep = 0.15f;
+inline constexpr float kBuyStep = 0.05f;
+inline constexpr float kBoosterStep = -0.1f;
+
+}  // namespace game

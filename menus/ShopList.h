@@ -1,0 +1,13 @@
+#pragma once
+// Registers the booster shop list's animator.
+#include <cstdint>
+#include "host/script.h"
+
+namespace game {
+
+class ShopList : public host::Script {
+public:
+    static inline host::Ref anim;
+};
+
+}  // namespace game

@@ -1,0 +1,456 @@
+#include "host/sqlite_prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Values = std::map<std::string, std::int32_t>;
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Compares without printing the bytes of a whole database on failure.
+testing::AssertionResult sameBytes(const fs::path& file, const std::string& expected) {
+    if (!fs::exists(file)) return testing::AssertionFailure() << file << " does not exist";
+    const std::string actual = readBytes(file);
+    if (actual == expected) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << file << " holds " << actual.size() << " bytes that differ from the "
+                                       << expected.size() << " expected";
+}
+
+unsigned mode(const fs::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info.st_mode & 0777;
+}
+
+fs::path withSuffix(fs::path file, const std::string& suffix) {
+    file += suffix;
+    return file;
+}
+
+// A second, independent connection to the same file: sees what really reached it.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        db_.reset(db);
+    }
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << sql << ": " << (error ? error : "");
+        sqlite3_free(error);
+    }
+    // The first column of the first row.
+    std::int64_t integer(const std::string& sql) {
+        sqlite3_stmt* raw = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &raw, nullptr), SQLITE_OK) << sql;
+        std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
+        EXPECT_EQ(sqlite3_step(raw), SQLITE_ROW) << sql;
+        return sqlite3_column_int64(raw, 0);
+    }
+    // Leaves the log file beside the database at close, as a crash would.
+    void keepLogAtClose() { sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+    // Changes whenever another connection commits to the file.
+    std::int64_t dataVersion() { return integer("PRAGMA data_version"); }
+
+private:
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db_{nullptr, &sqlite3_close_v2};
+};
+
+class SqlitePrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "bombcube-prefs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path file() const { return dir_ / "profile.db"; }
+    fs::path wal() const { return withSuffix(file(), "-wal"); }
+    std::uintmax_t walSize() const { return fs::exists(wal()) ? fs::file_size(wal()) : 0; }
+
+    fs::path dir_;
+};
+
+TEST_F(SqlitePrefsTest, ValuesSurviveReopening) {
+    const Values values = {
+        {"coins", 1250},
+        {"zero", 0},
+        {"negative", -7},
+        {"min", std::numeric_limits<std::int32_t>::min()},
+        {"max", std::numeric_limits<std::int32_t>::max()},
+        {"", 3},
+        {"it's \"quoted\"", 4},
+        {"'); DROP TABLE prefs; --", 5},
+        {"ключ ✓", 6},
+    };
+    {
+        host::SqlitePrefs store(file());
+        EXPECT_TRUE(store.all().empty());
+        for (const auto& [key, value] : values) store.set(key, value);
+        store.commit();
+        EXPECT_EQ(store.transactions(), 1u);
+    }
+    testing::internal::CaptureStderr();
+    host::SqlitePrefs store(file());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(store.all(), values);
+    EXPECT_TRUE(store.has("zero"));
+    EXPECT_FALSE(store.dirty());
+
+    RawDb raw(file());
+    EXPECT_EQ(raw.integer("SELECT count(*) FROM prefs WHERE typeof(value) = 'integer'"),
+              static_cast<std::int64_t>(values.size()));
+}
+
+TEST_F(SqlitePrefsTest, ClosingCommitsWhatIsDirty) {
+    {
+        host::SqlitePrefs store(file());
+        store.set("level", 4);
+        store.commit();
+        store.set("level", 5);
+        store.set("coins", 30);
+        EXPECT_TRUE(store.dirty());
+    }
+    host::SqlitePrefs store(file());
+    EXPECT_EQ(store.all(), (Values{{"level", 5}, {"coins", 30}}));
+}
+
+TEST_F(SqlitePrefsTest, UnchangedValuesReachNoDisk) {
+    {
+        host::SqlitePrefs store(file());
+        store.set("coins", 5);
+        store.commit();
+        RawDb raw(file());
+        const auto version = raw.dataVersion();
+        const auto size = walSize();
+
+        store.set("coins", 5);
+        store.commit();
+        store.commit();
+        EXPECT_FALSE(store.dirty());
+        EXPECT_EQ(store.transactions(), 1u);
+        EXPECT_EQ(raw.dataVersion(), version);
+        EXPECT_EQ(walSize(), size);
+
+        // The same probes do see a real change.
+        store.set("coins", 6);
+        store.commit();
+        EXPECT_EQ(store.transactions(), 2u);
+        EXPECT_NE(raw.dataVersion(), version);
+        EXPECT_GT(walSize(), size);
+        EXPECT_EQ(raw.integer("SELECT value FROM prefs WHERE key = 'coins'"), 6);
+    }
+    // A value loaded at open counts as unchanged as well.
+    host::SqlitePrefs store(file());
+    RawDb raw(file());
+    const auto version = raw.dataVersion();
+    const auto size = walSize();
+    store.set("coins", 6);
+    store.commit();
+    EXPECT_EQ(store.transactions(), 0u);
+    EXPECT_EQ(raw.dataVersion(), version);
+    EXPECT_EQ(walSize(), size);
+}
+
+TEST_F(SqlitePrefsTest, SeveralChangedKeysCommitInOneTransaction) {
+    host::SqlitePrefs store(file());
+    RawDb raw(file());
+    // Each transaction appends its pages to the log once; one transaction per key
+    // would append them once per key.
+    auto before = walSize();
+    store.set("a", 1);
+    store.commit();
+    const auto oneKey = walSize() - before;
+
+    before = walSize();
+    const auto version = raw.dataVersion();
+    for (const char* key : {"b", "c", "d", "e"}) store.set(key, 2);
+    store.set("a", 3);
+    store.commit();
+    EXPECT_GT(oneKey, 0u);
+    EXPECT_EQ(walSize() - before, oneKey);
+    EXPECT_EQ(store.transactions(), 2u);
+    EXPECT_NE(raw.dataVersion(), version);
+    EXPECT_EQ(raw.integer("SELECT sum(value) FROM prefs"), 3 + 4 * 2);
+}
+
+TEST_F(SqlitePrefsTest, RefusedWriteKeepsValuesDirtyAndRetries) {
+    host::SqlitePrefs store(file());
+    RawDb other(file());
+    other.exec("BEGIN IMMEDIATE");  // holds the write lock
+
+    testing::internal::CaptureStderr();
+    store.set("coins", 9);
+    store.commit();
+    store.commit();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(store.transactions(), 0u);
+    EXPECT_EQ(store.get("coins"), 9);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("could not save"), std::string::npos) << err;
+    EXPECT_EQ(other.integer("SELECT count(*) FROM prefs"), 0);
+
+    other.exec("ROLLBACK");
+    store.commit();
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(store.transactions(), 1u);
+    EXPECT_EQ(other.integer("SELECT value FROM prefs WHERE key = 'coins'"), 9);
+}
+
+// Builds a file that is no usable store at the given path.
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+void sqliteFile(const fs::path& file, const std::string& sql) { RawDb(file).exec(sql); }
+
+const char* const kPrefsTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+
+const DamageCase kDamageCases[] = {
+    {"garbage", [](const fs::path& f) {
+         std::string bytes;
+         while (bytes.size() < 5000) bytes += "this is not a database, only bytes\n";
+         writeBytes(f, bytes);
+     }},
+    {"text value", [](const fs::path& f) {
+         sqliteFile(f, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('level', 3), ('coins', 'lots');");
+     }},
+    {"real value", [](const fs::path& f) {
+         sqliteFile(f, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('level', 3), ('coins', 1.5);");
+     }},
+    {"above 32 bits", [](const fs::path& f) {
+         sqliteFile(f, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('level', 3), ('coins', 2147483648);");
+     }},
+    {"below 32 bits", [](const fs::path& f) {
+         sqliteFile(f, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('level', 3), ('coins', -2147483649);");
+     }},
+    {"null key", [](const fs::path& f) {
+         sqliteFile(f, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('level', 3), (NULL, 1);");
+     }},
+    {"other columns", [](const fs::path& f) {
+         sqliteFile(f, "CREATE TABLE prefs(name TEXT, score REAL); INSERT INTO prefs VALUES('level', 3);");
+     }},
+    {"no prefs table", [](const fs::path& f) {
+         sqliteFile(f, "CREATE TABLE scores(key TEXT, value INTEGER); INSERT INTO scores VALUES('level', 3);");
+     }},
+    // The rows read fine; only the integrity check sees the broken index page.
+    {"bad index page", [](const fs::path& f) {
+         std::int64_t page = 0, pageSize = 0;
+         {
+             RawDb raw(f);
+             raw.exec(std::string(kPrefsTable) + "INSERT INTO prefs VALUES('level', 3), ('coins', 40);");
+             page = raw.integer("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'");
+             pageSize = raw.integer("PRAGMA page_size");
+             EXPECT_EQ(raw.integer("SELECT sum(value) FROM prefs NOT INDEXED"), 43);
+         }
+         std::string bytes = readBytes(f);
+         ASSERT_GT(page, 1);
+         ASSERT_GE(bytes.size(), static_cast<std::size_t>(page * pageSize));
+         std::fill_n(bytes.begin() + (page - 1) * pageSize, 12, '\xff');
+         writeBytes(f, bytes);
+         RawDb raw(f);
+         EXPECT_EQ(raw.integer("SELECT sum(value) FROM prefs NOT INDEXED"), 43);
+     }},
+};
+
+TEST_F(SqlitePrefsTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
+    for (const auto& damage : kDamageCases) {
+        SCOPED_TRACE(damage.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        damage.make(file());
+        const std::string bytes = readBytes(file());
+        ASSERT_FALSE(bytes.empty());
+
+        testing::internal::CaptureStderr();
+        {
+            host::SqlitePrefs store(file());
+            EXPECT_TRUE(store.all().empty());
+            store.set("fresh", 1);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        const fs::path moved = withSuffix(file(), ".damaged");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(file().string() + " was damaged"), std::string::npos) << err;
+        EXPECT_NE(err.find("moved to " + moved.string()), std::string::npos) << err;
+        EXPECT_NE(err.find("empty profile"), std::string::npos) << err;
+        EXPECT_TRUE(sameBytes(moved, bytes));
+
+        // The new store works and is itself healthy.
+        testing::internal::CaptureStderr();
+        host::SqlitePrefs store(file());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(store.all(), (Values{{"fresh", 1}}));
+        EXPECT_EQ(mode(file()), 0600u);
+    }
+}
+
+TEST_F(SqlitePrefsTest, DamagedFileTakesItsLogAlong) {
+    // The bad value lives only in the log, as after a crash before a checkpoint.
+    {
+        RawDb raw(file());
+        raw.exec(std::string("PRAGMA journal_mode=WAL;") + kPrefsTable +
+                 "INSERT INTO prefs VALUES('level', 3), ('coins', 'lots');");
+        raw.keepLogAtClose();
+    }
+    ASSERT_TRUE(fs::exists(wal()));
+    const std::string bytes = readBytes(file());
+    const std::string log = readBytes(wal());
+
+    testing::internal::CaptureStderr();
+    {
+        host::SqlitePrefs store(file());
+        EXPECT_TRUE(store.all().empty());
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    const fs::path moved = withSuffix(file(), ".damaged");
+    EXPECT_TRUE(sameBytes(moved, bytes));
+    EXPECT_TRUE(sameBytes(withSuffix(moved, "-wal"), log));
+    // Nothing of the old log is left to be replayed into the new store.
+    EXPECT_FALSE(fs::exists(wal()) && readBytes(wal()) == log);
+    // The copy still holds what it held.
+    RawDb copy(moved);
+    EXPECT_EQ(copy.integer("SELECT count(*) FROM prefs WHERE key = 'coins' AND value = 'lots'"), 1);
+}
+
+TEST_F(SqlitePrefsTest, LaterDamageNeverOverwritesAnEarlierCopy) {
+    const std::vector<std::string> copies = {".damaged", ".damaged.1", ".damaged.2"};
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        writeBytes(file(), "damaged file number " + std::to_string(i));
+        testing::internal::CaptureStderr();
+        host::SqlitePrefs store(file());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("moved to " + withSuffix(file(), copies[i]).string() + " "), std::string::npos) << err;
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        EXPECT_TRUE(sameBytes(withSuffix(file(), copies[i]), "damaged file number " + std::to_string(i)));
+}
+
+TEST_F(SqlitePrefsTest, FileIsPrivateToTheUser) {
+    struct Case {
+        const char* name;
+        std::optional<unsigned> existing;  // mode of a file already there
+    };
+    for (const Case& c : {Case{"new file", std::nullopt}, Case{"lax file", 0644u}, Case{"read-only file", 0400u}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (c.existing) {
+            writeBytes(file(), "");
+            fs::permissions(file(), static_cast<fs::perms>(*c.existing));
+        }
+        // With no umask a file made with a lax mode would show it.
+        const mode_t umaskBefore = ::umask(0);
+        {
+            host::SqlitePrefs store(file());
+            store.set("coins", 1);
+            store.commit();
+            EXPECT_EQ(mode(file()), 0600u);
+            EXPECT_EQ(mode(wal()), 0600u);
+        }
+        ::umask(umaskBefore);
+        EXPECT_EQ(mode(file()), 0600u);
+    }
+}
+
+TEST_F(SqlitePrefsTest, MissingDirectoriesAreCreatedPrivate) {
+    const fs::path nested = dir_ / "data" / "bombcube" / "profile.db";
+    {
+        host::SqlitePrefs store(nested);
+        store.set("coins", 2);
+    }
+    EXPECT_EQ(mode(dir_ / "data"), 0700u);
+    EXPECT_EQ(mode(dir_ / "data" / "bombcube"), 0700u);
+    EXPECT_EQ(host::SqlitePrefs(nested).get("coins"), 2);
+}
+
+TEST_F(SqlitePrefsTest, UnopenablePathThrowsAndMovesNothing) {
+    // A directory where the file should be: not a damaged file, and nothing to start on.
+    fs::create_directories(file());
+    writeBytes(file() / "keep", "kept");
+    EXPECT_THROW(host::SqlitePrefs store(file()), std::runtime_error);
+    EXPECT_EQ(readBytes(file() / "keep"), "kept");
+    EXPECT_FALSE(fs::exists(withSuffix(file(), ".damaged")));
+}
+
+// Sets or clears an environment variable for one scope.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SqlitePrefsDefaultPath, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* data;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/x/data", "/home/u", "/x/data/bombcube/profile.db"},
+        {"/x/data", nullptr, "/x/data/bombcube/profile.db"},
+        {nullptr, "/home/u", "/home/u/.local/share/bombcube/profile.db"},
+        {"", "/home/u", "/home/u/.local/share/bombcube/profile.db"},
+        {"relative/data", "/home/u", "/home/u/.local/share/bombcube/profile.db"},
+        {nullptr, nullptr, "./bombcube-profile.db"},
+        {"", "", "./bombcube-profile.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.data ? c.data : "(unset)") +
+                     " HOME=" + (c.home ? c.home : "(unset)"));
+        EnvVar data("XDG_DATA_HOME", c.data);
+        EnvVar home("HOME", c.home);
+        EXPECT_EQ(host::SqlitePrefs::defaultPath(), fs::path(c.expected));
+    }
+}
+
+}  // namespace
