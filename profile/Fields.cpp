@@ -153,7 +153,9 @@ std::string fieldText(const Field& f, const host::Game* scene) {
         std::string operator()(std::int32_t* p) const { return std::to_string(*p); }
         std::string operator()(float* p) const { return number(*p); }
         std::string operator()(host::Color* p) const {
-            return "(" + number(p->r) + ", " + number(p->g) + ", " + number(p->b) + ", " + number(p->a) + ")";
+            std::string s = "(";
+            for (float c : {p->r, p->g, p->b}) (s += number(c)) += ", ";
+            return (s += number(p->a)) += ")";
         }
         std::string operator()(host::Ref* p) const {
             const host::Object* o = scene ? scene->find(*p) : nullptr;

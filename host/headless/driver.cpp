@@ -74,7 +74,11 @@ std::unique_ptr<Prefs> openStore(const std::optional<std::filesystem::path>& sto
 class Runner {
 public:
     Runner(const Script& script, Prefs& prefs, std::ostream& out, const std::vector<game::Field>& fields)
-        : script_(script), out_(out), fields_(fields), prefs_(prefs), game_(Services{prefs_, ads_, web_}, game::scenes()) {
+        : script_(script),
+          out_(out),
+          fields_(fields),
+          prefs_(prefs),
+          game_(Services{prefs_, ads_, web_}, game::scenes()) {
         game_.random().reseed(1);
     }
 
@@ -119,10 +123,14 @@ private:
         }
         case Op::Drag: {
             Object& o = object(c);
-            const Vec2 at = game_.worldToScreen({*c.v[0], *c.v[1], 0});
-            game_.input().press(at, o.id());
-            frames(c.number);
-            game_.input().release(at);
+            // The pointer stays on the same world point while the camera moves (a shake).
+            const Vec3 world{*c.v[0], *c.v[1], 0};
+            game_.input().press(game_.worldToScreen(world), o.id());
+            for (std::int64_t i = 0; i < c.number; ++i) {
+                if (i > 0) game_.input().move(game_.worldToScreen(world));
+                game_.frame();
+            }
+            game_.input().release(game_.worldToScreen(world));
             frames(1);
             break;
         }
@@ -219,7 +227,8 @@ private:
         }
         case Op::ExpectPos: {
             const Vec3 p = object(c).position();
-            const bool held = (!c.v[0] || near(p.x, *c.v[0], c.tolerance)) && (!c.v[1] || near(p.y, *c.v[1], c.tolerance));
+            const bool held =
+                (!c.v[0] || near(p.x, *c.v[0], c.tolerance)) && (!c.v[1] || near(p.y, *c.v[1], c.tolerance));
             check(held, "pos of " + c.name + " " + axes(c.v.data(), 2) + " within " + num(c.tolerance),
                   "(" + num(p.x) + ", " + num(p.y) + ")");
             break;
@@ -341,9 +350,9 @@ private:
         header(c, "objects of " + (game_.sceneName().empty() ? std::string("no scene") : game_.sceneName()));
         for (Object* o : game_.objects()) {
             if (o->destroyed()) continue;
-            out_ << "  " << (o->name().empty() ? "(unnamed)" : o->name()) << " tag=" << (o->tag().empty() ? "-" : o->tag())
-                 << ' ' << (o->shown() ? "shown" : "hidden") << " pos=" << text(o->position())
-                 << " scripts=" << o->scripts().size();
+            out_ << "  " << (o->name().empty() ? "(unnamed)" : o->name())
+                 << " tag=" << (o->tag().empty() ? "-" : o->tag()) << ' ' << (o->shown() ? "shown" : "hidden")
+                 << " pos=" << text(o->position()) << " scripts=" << o->scripts().size();
             if (const TextElement* t = o->text()) out_ << " text=" << quote(t->text());
             out_ << '\n';
         }
