@@ -291,6 +291,7 @@ void Game::frame() {
 
     // 1. Scene load; start calls of objects made from templates.
     if (!pendingLoad_.empty()) performLoad();
+    createAndStartPending();  // scripts added at run time to objects not made from a template
     {
         std::vector<Script*> starts;
         starts.swap(toStart_);
@@ -462,6 +463,7 @@ void Game::pointerPhase() {
 // ---------------------------------------------------------------- schedule
 
 void Game::schedule(Script& s, float seconds, std::function<void()> fn) {
+    if (s.object_->destroyed_) return;  // it would run after its script is gone
     calls_[nextCall_++] = Call{gameTime_ + static_cast<double>(seconds), s.object_->id_, std::move(fn)};
 }
 
@@ -478,6 +480,7 @@ void Game::start(Script& s, Sequence seq) {
     r.seq = std::move(running);
     if (r.seq.done()) r.ended = true;
     r.due = gameTime_ + static_cast<double>(w);
+    r.steppedIn = frameCount_;
 }
 
 std::size_t Game::runningSequences() const {
@@ -502,7 +505,10 @@ void Game::runDueCalls() {
 void Game::runDueSequences() {
     const std::size_t n = sequences_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (sequences_[i].ended || sequences_[i].due > gameTime_ + kTimeEpsilon) continue;
+        // One step a frame: one started earlier in this frame has had its step.
+        if (sequences_[i].ended || sequences_[i].steppedIn == frameCount_ ||
+            sequences_[i].due > gameTime_ + kTimeEpsilon)
+            continue;
         Sequence running = std::move(sequences_[i].seq);
         const float w = running.resume();
         Running& r = sequences_[i];

@@ -110,6 +110,7 @@ private:
         std::uint64_t object;
         Sequence seq;
         double due = 0;
+        std::uint64_t steppedIn = 0;  // the frame of its last step
         bool ended = false;
     };
 

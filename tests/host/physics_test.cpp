@@ -1,0 +1,193 @@
+// Physics as the scripts see it: the tick rate, gravity, contacts between the
+// kinds of bodies, and hidden objects taking no part.
+#include "host/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/game.h"
+#include "tests/host/probe.h"
+
+namespace {
+
+using host::BodyDef;
+using host::BodyType;
+using host::Game;
+using host::ObjectDef;
+using host::Vec2;
+using host::Vec3;
+using probe::Log;
+using probe::Probe;
+using probe::probeOn;
+using probe::Rig;
+using probe::scene;
+
+ObjectDef bodyAt(BodyType type, Vec3 at, Vec2 size, std::string tag = {}) {
+    ObjectDef d;
+    d.position = at;
+    d.tag = std::move(tag);
+    d.body = BodyDef{.type = type, .size = size};
+    return d;
+}
+
+TEST(HostPhysics, TicksFiftyTimesPerSecondOfGameTime) {
+    struct Case {
+        float scale;
+        int frames, ticks;
+    };
+    for (const Case c : {Case{1, 60, 50}, Case{0.6f, 60, 30}, Case{1, 600, 500}, Case{2, 60, 100}, Case{0, 60, 0}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", " << c.frames << " frames");
+        Log log;
+        Rig rig(log, {scene("S", [&](Game& g) { probeOn(g, log, "A"); })});
+        rig.game.loadScene("S");
+        rig.game.setTimeScale(c.scale);
+        rig.frames(c.frames);
+        EXPECT_EQ(rig.count("A:physics"), c.ticks);
+        EXPECT_EQ(rig.count("A:frame"), c.frames);
+    }
+}
+
+// The floor's top is at y = -3.5; the box (1 × 1) starts 5 units above its resting place.
+std::vector<host::SceneDef> fallScene(Log& log, bool floorShown = true) {
+    return {scene("S", [&log, floorShown](Game& g) {
+        ObjectDef floor = bodyAt(BodyType::Static, {0, -4, 0}, {20, 1}, "Ground");
+        floor.shown = floorShown;
+        probeOn(g, log, "Floor", floor).whenCollide = [](Probe& p, host::Object& other) {
+            p.note("tag " + other.tag());
+        };
+        probeOn(g, log, "Box", bodyAt(BodyType::Dynamic, {0, 2, 0}, {1, 1}, "Bomb")).whenCollide =
+            [](Probe& p, host::Object& other) { p.note("tag " + other.tag()); };
+    })};
+}
+
+TEST(HostPhysics, ADynamicBoxFallsUnderGravityOntoAStaticFloorAndBothHearOfIt) {
+    Log log;
+    Rig rig(log, fallScene(log));
+    rig.game.loadScene("S");
+    rig.frames(30);  // 0.5 s of fall: 2 - 9.81 / 2 × 0.25 ≈ 0.77
+    const host::Object& box = *rig.game.findByName("Box");
+    EXPECT_NEAR(box.position().y, 2 - 9.81f / 2 * 0.25f, 0.1f);
+    EXPECT_EQ(rig.count("Box:collide Floor"), 0);
+
+    const int landed = rig.framesUntil([&] { return rig.count("Box:collide Floor") > 0; }, 120);
+    // About 1.01 s of fall from the start.
+    EXPECT_NEAR(30 + landed, 61, 3);
+    EXPECT_EQ(rig.count("Floor:collide Box"), 1);
+    EXPECT_EQ(rig.count("Box:tag Ground"), 1);
+    EXPECT_EQ(rig.count("Floor:tag Bomb"), 1);
+
+    rig.frames(120);  // resting: no new contact
+    EXPECT_EQ(rig.count("Box:collide Floor"), 1);
+    EXPECT_EQ(rig.count("Floor:collide Box"), 1);
+    EXPECT_NEAR(box.position().y, -3.0f, 0.02f);
+    EXPECT_NEAR(box.position().x, 0.0f, 0.001f);
+}
+
+TEST(HostPhysics, AHiddenObjectsBodyTakesNoPart) {
+    Log log;
+    Rig rig(log, fallScene(log, false));
+    rig.game.loadScene("S");
+    rig.frames(120);
+    EXPECT_LT(rig.game.findByName("Box")->position().y, -4.0f) << "fell through the hidden floor";
+    EXPECT_EQ(rig.count("Box:collide Floor"), 0);
+    EXPECT_EQ(rig.count("Floor:collide Box"), 0);
+
+    // A hidden falling body stands still until shown again.
+    host::Object& box = *rig.game.findByName("Box");
+    box.setShown(false);
+    const float y = box.position().y;
+    rig.frames(30);
+    EXPECT_EQ(box.position().y, y);
+    box.setShown(true);
+    rig.frames(5);
+    EXPECT_LT(box.position().y, y);
+}
+
+// Box2D makes no contact between kinematic bodies; the host reports a pair
+// once when it starts to overlap, and again only after it has parted.
+TEST(HostPhysics, AKinematicPairThatStartsToOverlapGetsOneCollisionBegin) {
+    Log log;
+    Rig rig(log, {scene("S", [&](Game& g) {
+                probeOn(g, log, "A", bodyAt(BodyType::Kinematic, {-3, 0, 0}, {1, 1}));
+                probeOn(g, log, "B", bodyAt(BodyType::Kinematic, {0, 0, 0}, {1, 1}));
+            })});
+    rig.game.loadScene("S");
+    rig.frames(10);
+    host::Object& a = *rig.game.findByName("A");
+    a.setPosition({0.5f, 0.2f, 0});
+    rig.frames(2);
+    EXPECT_EQ(rig.count("A:collide B"), 1);
+    EXPECT_EQ(rig.count("B:collide A"), 1);
+
+    rig.frames(60);  // still overlapping, also when moved within the other
+    a.setPosition({0.3f, -0.2f, 0});
+    rig.frames(10);
+    EXPECT_EQ(rig.count("A:collide B"), 1);
+
+    a.setPosition({-3, 0, 0});
+    rig.frames(5);
+    a.setPosition({-0.5f, 0, 0});
+    rig.frames(2);
+    EXPECT_EQ(rig.count("A:collide B"), 2);
+    EXPECT_EQ(rig.count("B:collide A"), 2);
+
+    // Hidden, it is passed through unnoticed.
+    a.setPosition({-3, 0, 0});
+    rig.frames(5);
+    rig.game.findByName("B")->setShown(false);
+    a.setPosition({0, 0, 0});
+    rig.frames(10);
+    EXPECT_EQ(rig.count("A:collide B"), 2);
+    EXPECT_EQ(rig.count("B:collide A"), 2);
+}
+
+TEST(HostPhysics, AScaleChangeResizesTheCollider) {
+    Log log;
+    Rig rig(log, {scene("S", [&](Game& g) {
+                probeOn(g, log, "A", bodyAt(BodyType::Kinematic, {-1.5f, 0, 0}, {1, 1}));
+                probeOn(g, log, "B", bodyAt(BodyType::Kinematic, {0, 0, 0}, {1, 1}));
+            })});
+    rig.game.loadScene("S");
+    rig.frames(10);
+    EXPECT_EQ(rig.count("A:collide B"), 0);
+    rig.game.findByName("A")->setLocalScale({2.5f, 1, 1});  // half width 1.25 reaches past B's edge
+    rig.frames(3);
+    EXPECT_EQ(rig.count("A:collide B"), 1);
+    EXPECT_EQ(rig.count("B:collide A"), 1);
+}
+
+TEST(HostPhysics, ADynamicBodyHitsAKinematicOne) {
+    Log log;
+    Rig rig(log, {scene("S", [&](Game& g) {
+                probeOn(g, log, "Cube", bodyAt(BodyType::Kinematic, {0, -2, 0}, {2, 1}, "Player"));
+                probeOn(g, log, "Bomb", bodyAt(BodyType::Dynamic, {0, 1, 0}, {0.5f, 0.5f}));
+            })});
+    rig.game.loadScene("S");
+    rig.frames(90);
+    EXPECT_EQ(rig.count("Bomb:collide Cube"), 1);
+    EXPECT_EQ(rig.count("Cube:collide Bomb"), 1);
+    EXPECT_NEAR(rig.game.findByName("Bomb")->position().y, -1.25f, 0.05f) << "rests on the kinematic cube";
+}
+
+TEST(HostPhysics, BodiesGoWithTheirObjectsAndTheirScene) {
+    Log log;
+    Rig rig(log, fallScene(log));
+    rig.game.loadScene("S");
+    rig.frames(2);
+    EXPECT_EQ(rig.game.physics().bodyCount(), 2u);
+    host::Object& box = *rig.game.findByName("Box");
+    const std::uint64_t id = box.id();
+    box.destroy();
+    EXPECT_TRUE(rig.game.physics().has(id)) << "until the end of the frame";
+    rig.frames(120);
+    EXPECT_FALSE(rig.game.physics().has(id));
+    EXPECT_EQ(rig.count("Floor:collide Box"), 0);
+
+    rig.game.loadScene("S");
+    rig.game.frame();
+    EXPECT_EQ(rig.game.physics().bodyCount(), 2u);
+}
+
+}  // namespace
