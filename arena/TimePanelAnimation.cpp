@@ -5,7 +5,13 @@
 
 namespace game {
 
-void TimePanelAnimation::onStart() { panel = timePanel; }
+void TimePanelAnimation::onStart() {
+    panel = timePanel;
+    // Slow time carried in from a level scene that was left while it ran lost
+    // the calls that would have ended it; restarting the countdown lets it run
+    // out here instead of holding the time scale off 1 for good.
+    if (TimeBomb::isActive) i = 0;
+}
 
 void TimePanelAnimation::onFrame() {
     if (!TimeBomb::isActive) return;
