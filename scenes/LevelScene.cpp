@@ -197,6 +197,10 @@ void buildLevelScene(host::Game& g) {
     host::Object& home = g.create(hidden(button("ButtonHome", {0, -1.2f}, {3.2f, 0.9f})));
     home.add<ButtonHome>();
     g.create(caption("homeCaption", home.ref(), "Home"));
+    // The lose menu shows the score while playing and the pause button hides
+    // it while paused: the pause button's frame hook must come after the menu's.
+    host::Object& loseMenu = g.create(holder("LoseMenu", {}, host::Space::Screen));
+    loseMenu.add<LoseMenu>();
     host::Object& pauseButton = g.create(button("PauseButton", {8.1f, 4.4f}, {0.9f, 0.9f}));
     g.create(caption("pauseCaption", pauseButton.ref(), "II", 0.45f));
     PauseButton& pb = pauseButton.add<PauseButton>();
@@ -228,7 +232,7 @@ void buildLevelScene(host::Game& g) {
     host::Object& watch = g.create(hidden(button("WatchAddButton", {2.8f, -2.4f}, {2.5f, 1}, {0.2f, 0.45f, 0.25f, 1})));
     watch.add<WatchAddButton>();
     g.create(caption("watchCaption", watch.ref(), "Watch ad"));
-    LoseMenu& lm = g.create(holder("LoseMenu", {}, host::Space::Screen)).add<LoseMenu>();
+    LoseMenu& lm = *loseMenu.script<LoseMenu>();
     lm.scoreText = scoreText;
     lm.pauseButton = pauseButton.ref();
     lm.loseTable = loseTable;
