@@ -1,0 +1,246 @@
+// The class-wide fields table (kinds, snapshots, texts) and the saturating
+// sums: what the driver scripts lean on but cannot see themselves.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "arena/ParticleRed.h"
+#include "boss/Boss.h"
+#include "host/ads.h"
+#include "host/game.h"
+#include "host/prefs.h"
+#include "host/web.h"
+#include "level/PlayerMovingCube.h"
+#include "level/RedBomb.h"
+#include "level/SpawnBombs.h"
+#include "profile/Fields.h"
+#include "profile/Saturate.h"
+
+namespace {
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+// ---------------------------------------------------------------- saturating sums
+
+TEST(Saturate, StopsAtTheThirtyTwoBitLimits) {
+    EXPECT_EQ(game::saturate(0), 0);
+    EXPECT_EQ(game::saturate(kMax), kMax);
+    EXPECT_EQ(game::saturate(std::int64_t{kMax} + 1), kMax);
+    EXPECT_EQ(game::saturate(std::numeric_limits<std::int64_t>::max()), kMax);
+    EXPECT_EQ(game::saturate(kMin), kMin);
+    EXPECT_EQ(game::saturate(std::int64_t{kMin} - 1), kMin);
+    EXPECT_EQ(game::saturate(std::numeric_limits<std::int64_t>::min()), kMin);
+}
+
+TEST(Saturate, SumsAndProductsThatWouldWrapStopInstead) {
+    struct Case {
+        std::int32_t a;
+        std::int64_t b;
+        std::int32_t sum;
+    };
+    for (const Case& c : {Case{2, 3, 5}, Case{kMax, 1, kMax}, Case{kMax - 5, 5, kMax}, Case{kMax - 5, 6, kMax},
+                          Case{kMin, -1, kMin}, Case{0, -1, -1}, Case{kMin, kMax, -1},
+                          Case{100, std::int64_t{1} << 40, kMax}, Case{-100, -(std::int64_t{1} << 40), kMin},
+                          Case{1, std::numeric_limits<std::int64_t>::max(), kMax},
+                          Case{-1, std::numeric_limits<std::int64_t>::min(), kMin},
+                          Case{kMin, std::int64_t{1} << 33, kMax}, Case{kMax, -(std::int64_t{1} << 33), kMin}})
+        EXPECT_EQ(game::addSat(c.a, c.b), c.sum) << c.a << " + " << c.b;
+
+    struct Product {
+        std::int32_t a, b, product;
+    };
+    for (const Product& c : {Product{4, 2499, 9996}, Product{-3, 7, -21}, Product{65536, 65536, kMax},
+                             Product{65536, -65536, kMin}, Product{kMin, -1, kMax}, Product{kMin, 1, kMin},
+                             Product{kMax, 0, 0}})
+        EXPECT_EQ(game::mulSat(c.a, c.b), c.product) << c.a << " * " << c.b;
+}
+
+// ---------------------------------------------------------------- the table
+
+enum class Kind { Flag, Integer, Float, Colour, Handle };
+
+Kind kindOf(const game::FieldPtr& p) {
+    if (std::holds_alternative<bool*>(p)) return Kind::Flag;
+    if (std::holds_alternative<std::int32_t*>(p)) return Kind::Integer;
+    if (std::holds_alternative<float*>(p)) return Kind::Float;
+    if (std::holds_alternative<host::Color*>(p)) return Kind::Colour;
+    return Kind::Handle;
+}
+
+// Every class-wide field of the game with its type; the first values are
+// checked by the driver script profile/fields.play.
+TEST(Fields, EveryFieldIsThereOnceWithItsType) {
+    const std::vector<std::pair<std::string, Kind>> want{
+        {"RedBomb.lose", Kind::Flag},
+        {"PauseButton.pause", Kind::Flag},
+        {"PauseButton.i", Kind::Integer},
+        {"RedBomb.shooting", Kind::Flag},
+        {"SpawnBombs.level", Kind::Integer},
+        {"SpawnBombs.score", Kind::Integer},
+        {"SaveInformation.xHearts", Kind::Integer},
+        {"SaveInformation.money", Kind::Integer},
+        {"SaveInformation.highScore", Kind::Integer},
+        {"RedBomb.lifes", Kind::Integer},
+        {"MoneyBomb.plus", Kind::Integer},
+        {"TapCube.moneyBomb", Kind::Flag},
+        {"LoseMenu.plusWatchMon", Kind::Integer},
+        {"PlayerMovingCube.mousPPX", Kind::Float},
+        {"PlayerMovingCube.mous_PPX", Kind::Float},
+        {"PolAnimation.firstWALLcolor", Kind::Integer},
+        {"PolAnimation.secondWALLcolor", Kind::Integer},
+        {"Spike.shouldAnimSpike1", Kind::Flag},
+        {"BigBarierButton.isBigBarier", Kind::Flag},
+        {"BigBarierButton.xBigBariers", Kind::Integer},
+        {"Barier.isActiveBarier", Kind::Flag},
+        {"Barier.idleBarier", Kind::Flag},
+        {"ChangeBombsButton.isChangerActive", Kind::Flag},
+        {"SCalingButton.isScaling", Kind::Flag},
+        {"TimeBomb.isActive", Kind::Flag},
+        {"TimePanelAnimation.i", Kind::Integer},
+        {"CameraShaking.shouldShake", Kind::Flag},
+        {"Boss.hp", Kind::Integer},
+        {"Boss.o", Kind::Integer},
+        {"Boss.my", Kind::Colour},
+        {"Boss.isGameBoss", Kind::Flag},
+        {"Boss.isStopKursor", Kind::Flag},
+        {"BossRandomMoving.speed", Kind::Float},
+        {"CamerShake.bossTouchWall", Kind::Flag},
+        {"CamerShake.lazerShake", Kind::Flag},
+        {"CamerShake.shoot", Kind::Flag},
+        {"CamerShake.damageForBoss", Kind::Flag},
+        {"LazerTriangle.isLazer", Kind::Flag},
+        {"TapCubik.bossSTAGE", Kind::Integer},
+        {"TapCubik.mousPPX", Kind::Float},
+        {"TapCubik.mous_PPX", Kind::Float},
+        {"TapCubik.mousPPXy", Kind::Float},
+        {"TapCubik.mous_PPXy", Kind::Float},
+        {"TapCubik.bossLOSE", Kind::Flag},
+        {"TapCubik.loseB", Kind::Flag},
+        {"TapCubik.win", Kind::Flag},
+        {"ArrowButtonShop.pageOfShop", Kind::Integer},
+        {"ParticleRed.ps", Kind::Handle},
+        {"ParticleRed2.ps2", Kind::Handle},
+        {"ParticleMediacl.psMed", Kind::Handle},
+        {"MoneyParticle.psMoney", Kind::Handle},
+        {"ParticleTimeBomb.psTime", Kind::Handle},
+        {"DeathParticle.psDeath", Kind::Handle},
+        {"BarierParticle.psBarier", Kind::Handle},
+        {"BuyParticle.psBuy", Kind::Handle},
+        {"BigBarierAnimation.bigBarierAnim", Kind::Handle},
+        {"ShopList.anim", Kind::Handle},
+        {"wall1Animation.animW", Kind::Handle},
+        {"Wall2Animation.animW2", Kind::Handle},
+        {"wall1Animation.wall2Rend", Kind::Handle},
+        {"Wall2Animation.wall1Rend", Kind::Handle},
+    };
+    const auto fields = game::classWideFields();
+    EXPECT_EQ(fields.size(), want.size());
+    std::set<std::string> names;
+    std::set<const void*> places;
+    for (const auto& f : fields) {
+        EXPECT_TRUE(names.insert(f.name).second) << "twice: " << f.name;
+        EXPECT_TRUE(places.insert(std::visit([](auto* p) { return static_cast<const void*>(p); }, f.ptr)).second)
+            << f.name << " shares its field with another name";
+    }
+    for (const auto& [name, kind] : want) {
+        const game::Field* f = game::findField(fields, name);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(kindOf(f->ptr), kind) << name;
+    }
+    EXPECT_EQ(game::findField(fields, "SpawnBombs.Score"), nullptr);
+    EXPECT_EQ(game::findField(fields, "score"), nullptr);
+    EXPECT_EQ(game::findField(fields, ""), nullptr);
+}
+
+// ---------------------------------------------------------------- snapshots
+
+TEST(FieldSnapshot, RestorePutsBackEveryKindAsTaken) {
+    const game::FieldSnapshot atStart;
+    const bool lose = game::RedBomb::lose;
+    const std::int32_t score = game::SpawnBombs::score;
+    const float bound = game::PlayerMovingCube::mousPPX;
+    const host::Color tint = game::Boss::my;
+    const host::Ref ps = game::ParticleRed::ps;
+
+    game::RedBomb::lose = !lose;
+    game::SpawnBombs::score = score + 4321;
+    game::PlayerMovingCube::mousPPX = bound - 1.25f;
+    game::Boss::my = {0.1f, 0.2f, 0.3f, 0.4f};
+    game::ParticleRed::ps = host::Ref{ps.id + 99};
+
+    // A second snapshot holds the changed values.
+    const game::FieldSnapshot changed;
+    game::SpawnBombs::score = 7;
+    atStart.restore();
+    EXPECT_EQ(game::RedBomb::lose, lose);
+    EXPECT_EQ(game::SpawnBombs::score, score);
+    EXPECT_EQ(game::PlayerMovingCube::mousPPX, bound);
+    EXPECT_EQ(game::Boss::my.r, tint.r);
+    EXPECT_EQ(game::Boss::my.g, tint.g);
+    EXPECT_EQ(game::Boss::my.b, tint.b);
+    EXPECT_EQ(game::Boss::my.a, tint.a);
+    EXPECT_EQ(game::ParticleRed::ps, ps);
+
+    changed.restore();
+    EXPECT_EQ(game::RedBomb::lose, !lose);
+    EXPECT_EQ(game::SpawnBombs::score, score + 4321);
+    EXPECT_EQ(game::PlayerMovingCube::mousPPX, bound - 1.25f);
+    EXPECT_EQ(game::Boss::my.b, 0.3f);
+    EXPECT_EQ(game::ParticleRed::ps, host::Ref{ps.id + 99});
+    atStart.restore();
+}
+
+// ---------------------------------------------------------------- texts
+
+TEST(FieldText, EachKindReadsAsTheDriverComparesIt) {
+    const game::FieldSnapshot atStart;
+    const auto fields = game::classWideFields();
+    auto text = [&](const std::string& name, const host::Game* scene = nullptr) {
+        const game::Field* f = game::findField(fields, name);
+        return f ? game::fieldText(*f, scene) : "no field " + name;
+    };
+    game::RedBomb::lose = false;
+    EXPECT_EQ(text("RedBomb.lose"), "false");
+    game::RedBomb::lose = true;
+    EXPECT_EQ(text("RedBomb.lose"), "true");
+    game::SpawnBombs::score = -12;
+    EXPECT_EQ(text("SpawnBombs.score"), "-12");
+    game::SpawnBombs::score = kMax;
+    EXPECT_EQ(text("SpawnBombs.score"), "2147483647");
+    game::PlayerMovingCube::mous_PPX = -7.84f;
+    EXPECT_EQ(text("PlayerMovingCube.mous_PPX"), "-7.84");
+    game::PlayerMovingCube::mousPPX = 0.6f;
+    EXPECT_EQ(text("PlayerMovingCube.mousPPX"), "0.6");
+    game::Boss::my = {1, 0.498f, 0, 1};
+    EXPECT_EQ(text("Boss.my"), "(1, 0.498, 0, 1)");
+    game::ParticleRed::ps = {};
+    EXPECT_EQ(text("ParticleRed.ps"), "null");
+
+    // A handle names its object in the scene given, and nothing without one.
+    host::MemoryPrefs prefs;
+    host::ScriptedAds ads;
+    host::RecordingWeb web;
+    host::Game g({prefs, ads, web}, {{"S", [](host::Game& s) {
+                                          host::ObjectDef d;
+                                          d.name = "ParticleRed";
+                                          game::ParticleRed::ps = s.create(d).ref();
+                                      }},
+                                     {"T", [](host::Game&) {}}});
+    g.loadScene("S");
+    g.frame();
+    EXPECT_EQ(text("ParticleRed.ps", &g), "ParticleRed");
+    EXPECT_EQ(text("ParticleRed.ps"), "null");
+    // Once its scene is gone the handle finds nothing.
+    g.loadScene("T");
+    g.frame();
+    EXPECT_EQ(text("ParticleRed.ps", &g), "null");
+    atStart.restore();
+}
+
+}  // namespace
