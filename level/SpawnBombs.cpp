@@ -6,6 +6,7 @@
 #include "host/prefs.h"
 #include "level/PauseButton.h"
 #include "level/RedBomb.h"
+#include "profile/Texts.h"
 
 namespace game {
 
@@ -49,7 +50,7 @@ void SpawnBombs::onStart() {
         setShown(teachText, false);
         setShown(completeText, false);
         setShown(scorText, true);
-        setText(levelText, "Level " + std::to_string(level));
+        setText(levelText, withNumber("Level ", level));
         if (level == 2) start(CreateBomb2lvl());
         if (level == 3) start(CreateBomb3slvl());
         if (level == 4) start(CreateBomb4slvl());

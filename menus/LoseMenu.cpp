@@ -8,6 +8,7 @@
 #include "menus/Adverts.h"
 #include "profile/Saturate.h"
 #include "profile/SaveInformation.h"
+#include "profile/Texts.h"
 #include "scenes/settings.h"
 
 namespace game {
@@ -30,7 +31,7 @@ void LoseMenu::onFrame() {
     }
     if (o == 0) {
         const std::int32_t n = store.get("Attemps");
-        setText(atText, "Attemps: " + std::to_string(n) + "/3");
+        setText(atText, withNumber("Attemps: ", n) + "/3");
         store.set("Attemps", addSat(n, -1));
         if (store.get("Deathes") > 3) {
             showAdvert(ads(), "video", &LoseMenu::HandleShowResult);
@@ -48,21 +49,21 @@ void LoseMenu::onFrame() {
     setShown(attemps, true);
 
     const std::int32_t s = SpawnBombs::score;
-    setText(scoreTxt, "Score: " + std::to_string(s));
+    setText(scoreTxt, withNumber("Score: ", s));
     plusWatchMon = mulSat(20, s);
-    setText(wtchAdMOnText, "+ $" + std::to_string(plusWatchMon));
+    setText(wtchAdMOnText, withNumber("+ $", plusWatchMon));
     if (s > SaveInformation::highScore) {
         SaveInformation::highScore = s;
         store.set("HighScore", s);
     }
-    setText(highScoreText, "High Score: " + std::to_string(SaveInformation::highScore));
+    setText(highScoreText, withNumber("High Score: ", SaveInformation::highScore));
     SaveInformation::money = store.get("Money");
     if (i == 0) {
         SaveInformation::money = addSat(SaveInformation::money, mulSat(5, s));
         ++i;
     }
     store.set("Money", SaveInformation::money);
-    setText(moneyAfterLose, "$" + std::to_string(store.get("Money")));
+    setText(moneyAfterLose, withNumber("$", store.get("Money")));
 }
 
 }  // namespace game
