@@ -1,0 +1,105 @@
+#pragma once
+// The window backend: plays the game in an SDL2 window.
+//
+// Use:
+//     auto parsed = host::sdl::parseWindowOptions(args);   // the words after the program name
+//     if (auto* error = std::get_if<std::string>(&parsed)) { print it; exit 2; }
+//     auto& options = std::get<host::sdl::WindowOptions>(parsed);
+//     host::sdl::HouseAds ads;                              // the Ads service of host::Services
+//     host::Game game(services, scenes);
+//     game.loadScene(startScene);
+//     return host::sdl::runWindow(game, ads, options);
+//
+// The window runs exactly one game frame per 1/60 s of the clock, as the driver
+// does; when it has fallen behind it runs at most three frames back to back and
+// drops the rest of the backlog. The 16:9 view is letterboxed in the window and
+// the game's viewport is kept on that rectangle, in the renderer's output pixels
+// (the "screen pixels" of host/input.h); mouse and touch positions are converted
+// to the same pixels, so on a high-density display pointing and drawing agree.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "host/input.h"
+#include "host/math.h"
+
+namespace host {
+class Game;
+}
+
+namespace host::sdl {
+
+class HouseAds;
+
+// A scripted click: the press arrives in window frame `frame` (counted from 1)
+// at `view` (view units: the 16:9 view, 10 units high, centre 0, y up) and the
+// release one frame later. Both go through SDL's event queue, as a real mouse's.
+struct ScriptedClick {
+    std::uint64_t frame = 1;
+    Vec2 view;
+};
+
+struct WindowOptions {
+    int width = 1280, height = 720;     // --size WxH: the window's first size, in window points
+    std::uint64_t frames = 0;           // --frames N: quit after N window frames; 0: when closed
+    std::string screenshot;             // --screenshot FILE: the last frame as a PNG; empty: none
+    std::vector<ScriptedClick> clicks;  // --click-at F:X:Y, in the order given
+    bool software = false;              // --software: SDL's software renderer, no vsync
+    // --store FILE: the preference file to open instead of the default one. The
+    // window does not open it; the caller makes the store from it.
+    std::optional<std::string> store;
+};
+
+// A window frame is one 1/60 s slot of the clock: a game frame, or a frame of
+// the house advert while that shows (when no game frame runs).
+
+inline constexpr const char* kWindowUsage =
+    "usage: bombcube [--store FILE] [--size WxH] [--software] [--frames N] [--screenshot FILE] "
+    "[--click-at F:X:Y]...";
+
+// Reads the window's command line (the words after the program name). Returns
+// the options, or one line saying what is wrong with the first bad word.
+std::variant<WindowOptions, std::string> parseWindowOptions(const std::vector<std::string>& args);
+
+// The largest 16:9 rectangle centred in an output of the given pixel size,
+// on whole pixels; never smaller than 1 × 1.
+Viewport letterbox(int width, int height);
+
+// A window point (what SDL's mouse events report) in output pixels, given the
+// window's size in points and the renderer's output size in pixels; and back.
+Vec2 pointToPixel(Vec2 point, int windowW, int windowH, int outputW, int outputH);
+Vec2 pixelToPoint(Vec2 pixel, int windowW, int windowH, int outputW, int outputH);
+
+// Frame pacing on the clock: frame n (from 0) is due n/60 s after the start.
+// Every due frame runs once; when more than kMaxCatchUp are owed at once (the
+// game stalled), kMaxCatchUp run back to back and the rest are dropped.
+class FramePacer {
+public:
+    static constexpr std::uint64_t kFramesPerSecond = 60;
+    static constexpr std::uint64_t kMaxCatchUp = 3;
+
+    // Frames to run now, `elapsedNs` nanoseconds after the start.
+    std::uint64_t take(std::int64_t elapsedNs);
+    // When the next frame not yet run or dropped is due, in nanoseconds after the start.
+    std::int64_t nextDueNs() const;
+    std::uint64_t run() const { return run_; }
+    std::uint64_t dropped() const { return dropped_; }
+
+private:
+    std::uint64_t accounted_ = 0;  // frames run or dropped
+    std::uint64_t run_ = 0, dropped_ = 0;
+};
+
+// The font the texts are drawn in; empty when none of the usual places has it.
+std::string findFont();
+
+// Opens the window and plays until it is closed, Escape is pressed or the
+// frame limit is reached; commits the store on the way out. `ads` must be the
+// game's Ads service: while it shows an advert the window draws its panel and
+// runs no game frame. Returns 0, or 1 after a line on stderr when the window
+// cannot be opened or the screenshot cannot be written.
+int runWindow(Game& game, HouseAds& ads, const WindowOptions& options);
+
+}  // namespace host::sdl

@@ -1,0 +1,87 @@
+#include "host/sdl/events.h"
+
+#include <utility>
+
+#include "host/game.h"
+#include "host/sdl/house_ads.h"
+#include "host/sdl/window.h"
+
+namespace host::sdl {
+
+void EventRouter::handle(const SDL_Event& e, const WindowSize& size) {
+    auto toPixel = [&](Sint32 x, Sint32 y) {
+        return pointToPixel({static_cast<float>(x), static_cast<float>(y)}, size.windowW, size.windowH, size.outputW,
+                            size.outputH);
+    };
+    switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches come as finger events; SDL's mouse copies of them are not a second pointer.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            down(toPixel(e.button.x, e.button.y), Device::Mouse);
+        else
+            up(toPixel(e.button.x, e.button.y), Device::Mouse);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) move(toPixel(e.motion.x, e.motion.y), Device::Mouse);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+        // Finger positions are fractions of the window.
+        const Vec2 px{e.tfinger.x * static_cast<float>(size.outputW), e.tfinger.y * static_cast<float>(size.outputH)};
+        if (e.type == SDL_FINGERDOWN) {
+            if (touching_) break;
+            touching_ = true;
+            finger_ = e.tfinger.fingerId;
+            down(px, Device::Finger);
+        } else if (touching_ && finger_ == e.tfinger.fingerId) {
+            if (e.type == SDL_FINGERUP) {
+                touching_ = false;
+                up(px, Device::Finger);
+            } else {
+                move(px, Device::Finger);
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void EventRouter::down(Vec2 px, Device d) {
+    if (owner_ != Owner::None) return;  // already down, by the mouse or a finger
+    device_ = d;
+    if (ads_.showing()) {
+        owner_ = Owner::Advert;
+        ads_.press(game_.screenToView(px));
+    } else {
+        owner_ = Owner::Game;
+        game_.input().press(px);
+    }
+}
+
+void EventRouter::up(Vec2 px, Device d) {
+    if (owner_ == Owner::None || d != device_) return;
+    switch (std::exchange(owner_, Owner::None)) {
+    case Owner::Game: game_.input().release(px); break;
+    case Owner::Advert: ads_.release(game_.screenToView(px)); break;
+    case Owner::None: break;
+    }
+}
+
+void EventRouter::move(Vec2 px, Device d) {
+    // While held, only what holds it moves the pointer.
+    if (owner_ == Owner::Game && d == device_) game_.input().move(px);
+    if (owner_ == Owner::None && !ads_.showing()) game_.input().move(px);
+}
+
+}  // namespace host::sdl

@@ -1,0 +1,53 @@
+#pragma once
+// Turns SDL's events into the game's pointer events (or the advert panel's)
+// and into a request to quit.
+//
+// Mouse and the first touch are one pointer. A press belongs to the game or to
+// the advert's panel, whichever showed when it went down, and its release goes
+// to the same one: the game's object that got a press always gets its release,
+// even when the press opened an advert. Positions become output pixels, the
+// game's screen pixels.
+#include <SDL.h>
+
+#include "host/math.h"
+
+namespace host {
+class Game;
+}
+
+namespace host::sdl {
+
+class HouseAds;
+
+// The window's size in points (SDL's mouse coordinates) and its renderer's in pixels.
+struct WindowSize {
+    int windowW = 1280, windowH = 720;
+    int outputW = 1280, outputH = 720;
+};
+
+class EventRouter {
+public:
+    EventRouter(Game& game, HouseAds& ads) : game_(game), ads_(ads) {}
+
+    void handle(const SDL_Event& e, const WindowSize& size);
+    // The window was closed or Escape pressed.
+    bool quitAsked() const { return quit_; }
+
+private:
+    enum class Owner { None, Game, Advert };
+    enum class Device { Mouse, Finger };
+    void down(Vec2 px, Device d);
+    void up(Vec2 px, Device d);
+    void move(Vec2 px, Device d);
+
+    Game& game_;
+    HouseAds& ads_;
+    Owner owner_ = Owner::None;
+    Device device_ = Device::Mouse;  // what holds the pointer down
+    // The finger that is the pointer while it touches; other fingers are ignored.
+    bool touching_ = false;
+    SDL_FingerID finger_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace host::sdl

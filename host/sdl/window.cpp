@@ -1,0 +1,371 @@
+#include "host/sdl/window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include "host/game.h"
+#include "host/prefs.h"
+#include "host/sdl/events.h"
+#include "host/sdl/house_ads.h"
+#include "host/sdl/painter.h"
+
+namespace host::sdl {
+
+// ---------------------------------------------------------------- options
+
+namespace {
+
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 16384;
+
+template <class T>
+std::optional<T> whole(std::string_view s) {
+    T v{};
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc{} || p != end || s.empty()) return std::nullopt;
+    return v;
+}
+
+std::optional<float> real(std::string_view s) {
+    float v = 0;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc{} || p != end || s.empty() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+}  // namespace
+
+std::variant<WindowOptions, std::string> parseWindowOptions(const std::vector<std::string>& args) {
+    WindowOptions o;
+    bool sawFrames = false, sawShot = false, sawSize = false, sawStore = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        auto once = [&](bool& seen) -> std::optional<std::string> {
+            if (seen) return word + " is given twice";
+            seen = true;
+            return std::nullopt;
+        };
+        if (word == "--software") {
+            o.software = true;
+        } else if (word == "--frames") {
+            if (auto e = once(sawFrames)) return *e;
+            const auto v = value();
+            if (!v) return "--frames needs a number of frames";
+            const auto n = whole<std::uint64_t>(*v);
+            if (!n || *n == 0) return "--frames wants a whole number of frames from 1 up, got " + inQuotes(*v);
+            o.frames = *n;
+        } else if (word == "--screenshot") {
+            if (auto e = once(sawShot)) return *e;
+            const auto v = value();
+            if (!v || v->empty()) return "--screenshot needs a file name";
+            o.screenshot = *v;
+        } else if (word == "--store") {
+            if (auto e = once(sawStore)) return *e;
+            const auto v = value();
+            if (!v || v->empty()) return "--store needs a file name";
+            o.store = *v;
+        } else if (word == "--size") {
+            if (auto e = once(sawSize)) return *e;
+            const auto v = value();
+            if (!v) return "--size needs WIDTHxHEIGHT";
+            const std::size_t x = v->find('x');
+            const auto w = x == std::string::npos ? std::nullopt : whole<int>(std::string_view(*v).substr(0, x));
+            const auto h = x == std::string::npos ? std::nullopt : whole<int>(std::string_view(*v).substr(x + 1));
+            if (!w || !h || *w < kMinSide || *h < kMinSide || *w > kMaxSide || *h > kMaxSide)
+                return "--size wants WIDTHxHEIGHT in window points, each from " + std::to_string(kMinSide) + " to " +
+                       std::to_string(kMaxSide) + ", got " + inQuotes(*v);
+            o.width = *w;
+            o.height = *h;
+        } else if (word == "--click-at") {
+            const auto v = value();
+            if (!v) return "--click-at needs FRAME:X:Y";
+            const std::size_t a = v->find(':');
+            const std::size_t b = a == std::string::npos ? a : v->find(':', a + 1);
+            if (b == std::string::npos || v->find(':', b + 1) != std::string::npos)
+                return "--click-at wants FRAME:X:Y (X and Y in view units), got " + inQuotes(*v);
+            const std::string_view s(*v);
+            const auto f = whole<std::uint64_t>(s.substr(0, a));
+            if (!f || *f == 0) return "--click-at: the frame of " + inQuotes(*v) + " must be a whole number from 1 up";
+            const auto x = real(s.substr(a + 1, b - a - 1));
+            const auto y = real(s.substr(b + 1));
+            if (!x || !y) return "--click-at: X and Y of " + inQuotes(*v) + " must be numbers (view units)";
+            o.clicks.push_back({*f, {*x, *y}});
+        } else if (!word.empty() && word[0] == '-') {
+            return "unknown option " + inQuotes(word);
+        } else {
+            return "unexpected argument " + inQuotes(word);
+        }
+    }
+    // A click whose release would come after the last frame would leave the pointer held.
+    if (o.frames)
+        for (const ScriptedClick& c : o.clicks)
+            if (c.frame >= o.frames)
+                return "--click-at at frame " + std::to_string(c.frame) +
+                       " needs --frames above it (its release comes a frame later), got --frames " +
+                       std::to_string(o.frames);
+    return o;
+}
+
+// ---------------------------------------------------------------- geometry
+
+Viewport letterbox(int width, int height) {
+    const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+    const float aspect = Camera::kAspect;
+    Viewport v;
+    if (w / h > aspect) {
+        v.h = h;
+        v.w = std::max(1.0f, std::round(h * aspect));
+    } else {
+        v.w = w;
+        v.h = std::max(1.0f, std::round(w / aspect));
+    }
+    v.x = std::floor((w - v.w) / 2);
+    v.y = std::floor((h - v.h) / 2);
+    return v;
+}
+
+Vec2 pointToPixel(Vec2 point, int windowW, int windowH, int outputW, int outputH) {
+    const float sx = windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1.0f;
+    const float sy = windowH > 0 ? static_cast<float>(outputH) / static_cast<float>(windowH) : 1.0f;
+    return {point.x * sx, point.y * sy};
+}
+
+Vec2 pixelToPoint(Vec2 pixel, int windowW, int windowH, int outputW, int outputH) {
+    const float sx = outputW > 0 ? static_cast<float>(windowW) / static_cast<float>(outputW) : 1.0f;
+    const float sy = outputH > 0 ? static_cast<float>(windowH) / static_cast<float>(outputH) : 1.0f;
+    return {pixel.x * sx, pixel.y * sy};
+}
+
+std::string findFont() {
+    static constexpr const char* kPlaces[] = {
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+        "/usr/share/fonts/dejavu/DejaVuSans.ttf",          "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
+        "/usr/local/share/fonts/DejaVuSans.ttf",
+    };
+    for (const char* place : kPlaces) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(place, ec)) return place;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- pacing
+
+std::uint64_t FramePacer::take(std::int64_t elapsedNs) {
+    if (elapsedNs < 0) return 0;
+    // Frames whose time has come: frame n is due at n/60 s.
+    const std::uint64_t due = static_cast<std::uint64_t>(elapsedNs) * kFramesPerSecond / 1'000'000'000ull + 1;
+    if (due <= accounted_) return 0;
+    const std::uint64_t owed = due - accounted_;
+    const std::uint64_t now = std::min(owed, kMaxCatchUp);
+    accounted_ = due;
+    run_ += now;
+    dropped_ += owed - now;
+    return now;
+}
+
+std::int64_t FramePacer::nextDueNs() const {
+    // Rounded up, so that a sleep until then never wakes a nanosecond early.
+    return static_cast<std::int64_t>((accounted_ * 1'000'000'000ull + kFramesPerSecond - 1) / kFramesPerSecond);
+}
+
+// ---------------------------------------------------------------- the window
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct SdlLibrary {
+    bool ok = false;
+    SdlLibrary() { ok = SDL_Init(SDL_INIT_VIDEO) == 0; }
+    ~SdlLibrary() { SDL_Quit(); }
+    SdlLibrary(const SdlLibrary&) = delete;
+    SdlLibrary& operator=(const SdlLibrary&) = delete;
+};
+
+struct TtfLibrary {
+    bool ok = false;
+    TtfLibrary() { ok = TTF_Init() == 0; }
+    ~TtfLibrary() {
+        if (ok) TTF_Quit();
+    }
+    TtfLibrary(const TtfLibrary&) = delete;
+    TtfLibrary& operator=(const TtfLibrary&) = delete;
+};
+
+struct DestroyWindow {
+    void operator()(SDL_Window* w) const noexcept { SDL_DestroyWindow(w); }
+};
+struct DestroyRenderer {
+    void operator()(SDL_Renderer* r) const noexcept { SDL_DestroyRenderer(r); }
+};
+struct FreeSurface {
+    void operator()(SDL_Surface* s) const noexcept { SDL_FreeSurface(s); }
+};
+
+bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    std::unique_ptr<SDL_Surface, FreeSurface> shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!shot || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+        std::fprintf(stderr, "bombcube: cannot read the frame for the screenshot: %s\n", SDL_GetError());
+        return false;
+    }
+    if (IMG_SavePNG(shot.get(), file.c_str()) != 0) {
+        std::fprintf(stderr, "bombcube: cannot write the screenshot %s: %s\n", file.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runWindow(Game& game, HouseAds& ads, const WindowOptions& options) {
+    SdlLibrary sdl;
+    if (!sdl.ok) {
+        std::fprintf(stderr, "bombcube: cannot start SDL video: %s\n", SDL_GetError());
+        return 1;
+    }
+    TtfLibrary ttf;
+
+    // Software means no GPU at all: SDL would otherwise hand the window's pixels to GL.
+    if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    std::unique_ptr<SDL_Window, DestroyWindow> window(
+        SDL_CreateWindow("bombcube", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        std::fprintf(stderr, "bombcube: cannot open the window: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer;
+    if (!options.software) {
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
+    }
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) {
+        std::fprintf(stderr, "bombcube: cannot draw in the window: %s\n", SDL_GetError());
+        return 1;
+    }
+    Painter painter(renderer.get(), ttf.ok ? findFont() : std::string{});
+    if (!ttf.ok)
+        std::fprintf(stderr, "bombcube: cannot start SDL_ttf (%s); texts are not drawn\n", TTF_GetError());
+    else if (!painter.hasFont())
+        std::fprintf(stderr, "bombcube: %s; texts are not drawn\n", painter.fontError().c_str());
+
+    WindowSize size{options.width, options.height, options.width, options.height};
+    auto measure = [&] {
+        SDL_GetWindowSize(window.get(), &size.windowW, &size.windowH);
+        int w = 0, h = 0;
+        // A minimised window has no pixels; the game keeps the last viewport.
+        if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) == 0 && w > 0 && h > 0) {
+            size.outputW = w;
+            size.outputH = h;
+            game.input().viewport = letterbox(w, h);
+        }
+    };
+    EventRouter events(game, ads);
+
+    auto pushClicks = [&](std::uint64_t frame) {
+        for (const ScriptedClick& c : options.clicks) {
+            const bool down = c.frame == frame, up = c.frame + 1 == frame;
+            if (!down && !up) continue;
+            const Vec2 point =
+                pixelToPoint(game.viewToScreen(c.view), size.windowW, size.windowH, size.outputW, size.outputH);
+            SDL_Event e{};
+            e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.timestamp = SDL_GetTicks();
+            e.button.windowID = SDL_GetWindowID(window.get());
+            e.button.which = 0;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(std::lround(point.x));
+            e.button.y = static_cast<Sint32>(std::lround(point.y));
+            if (SDL_PushEvent(&e) < 0) std::fprintf(stderr, "bombcube: cannot queue the click: %s\n", SDL_GetError());
+        }
+    };
+
+    auto pumpEvents = [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) events.handle(e, size);
+    };
+
+    auto draw = [&] {
+        if (ads.showing())
+            painter.drawAdvert(ads, game.input().viewport);
+        else
+            painter.drawScene(game);
+    };
+
+    int result = 0;
+    bool shot = false;
+    std::uint64_t frame = 0;  // window frames run
+    FramePacer pacer;
+    const Clock::time_point start = Clock::now();
+    auto sinceStart = [&] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    };
+    measure();
+    bool done = false;
+    while (!done && !events.quitAsked()) {
+        const std::uint64_t run = pacer.take(sinceStart());
+        if (run == 0) {
+            std::this_thread::sleep_until(start + std::chrono::nanoseconds(pacer.nextDueNs()));
+            continue;
+        }
+        bool last = false;
+        for (std::uint64_t i = 0; i < run && !last; ++i) {
+            ++frame;
+            measure();
+            pushClicks(frame);
+            pumpEvents();
+            if (events.quitAsked()) break;
+            if (ads.showing())
+                ads.tick();
+            else
+                game.frame();
+            last = options.frames != 0 && frame >= options.frames;
+        }
+        if (events.quitAsked()) break;
+        draw();
+        // The pixels are read before the frame is presented, when they are still there.
+        if (last && !options.screenshot.empty()) {
+            shot = true;
+            if (!saveScreenshot(renderer.get(), options.screenshot)) result = 1;
+        }
+        SDL_RenderPresent(renderer.get());
+        painter.endFrame();
+        done = last;
+    }
+    if (!shot && !options.screenshot.empty()) {
+        // Closed before a frame limit: the shot shows the state it was closed in.
+        draw();
+        if (!saveScreenshot(renderer.get(), options.screenshot)) result = 1;
+    }
+    game.prefs().commit();
+    return result;
+}
+
+}  // namespace host::sdl
