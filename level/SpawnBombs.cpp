@@ -151,41 +151,25 @@ std::size_t level4Entry(std::int32_t r) {
     if (r == 5) return 4;
     return 0;
 }
-struct RandomPhase {
-    std::int32_t below;
-    std::int32_t rMax;
-    float wait;
-};
 }  // namespace
 
-host::Sequence SpawnBombs::CreateBomb2lvl() {
-    static constexpr RandomPhase phases[] = {{250, 66, 0.15f}, {350, 66, 0.07f}, {500, 66, 0.045f}};
+host::Sequence SpawnBombs::randomWave(std::vector<RandomPhase> phases, std::size_t (*entryFor)(std::int32_t)) {
     for (const RandomPhase& p : phases) {
         while (score < p.below && running()) {
-            if (!ChangeBombsButton::isChangerActive) spawn(level2Entry(random().range(0, p.rMax)));
+            if (!ChangeBombsButton::isChangerActive) spawn(entryFor(random().range(0, p.rMax)));
             co_await host::wait(p.wait);
         }
     }
 }
 
-host::Sequence SpawnBombs::CreateBomb3slvl() {
-    static constexpr RandomPhase phases[] = {{650, 66, 0.06f}, {800, 66, 0.05f}};
-    for (const RandomPhase& p : phases) {
-        while (score < p.below && running()) {
-            if (!ChangeBombsButton::isChangerActive) spawn(level3Entry(random().range(0, p.rMax)));
-            co_await host::wait(p.wait);
-        }
-    }
+host::Sequence SpawnBombs::CreateBomb2lvl() {
+    return randomWave({{250, 66, 0.15f}, {350, 66, 0.07f}, {500, 66, 0.045f}}, level2Entry);
 }
+
+host::Sequence SpawnBombs::CreateBomb3slvl() { return randomWave({{650, 66, 0.06f}, {800, 66, 0.05f}}, level3Entry); }
 
 host::Sequence SpawnBombs::CreateBomb4slvl() {
-    static constexpr RandomPhase phases[] = {{1000, 89, 0.04f}, {1200, 149, 0.035f}};
-    for (const RandomPhase& p : phases) {
-        while (score < p.below && running()) {
-            if (!ChangeBombsButton::isChangerActive) spawn(level4Entry(random().range(0, p.rMax)));
-            co_await host::wait(p.wait);
-        }
-    }
+    return randomWave({{1000, 89, 0.04f}, {1200, 149, 0.035f}}, level4Entry);
 }
 
 }  // namespace game

@@ -41,6 +41,15 @@ public:
     host::Sequence CreateBomb4slvl();
 
 private:
+    // A phase of levels 2 to 4: while the score is below `below`, one bomb a
+    // step chosen by a draw from 0 to rMax, then a wait.
+    struct RandomPhase {
+        std::int32_t below;
+        std::int32_t rMax;
+        float wait;
+    };
+    // Coroutine parameters are taken by value: the sequence outlives the call.
+    host::Sequence randomWave(std::vector<RandomPhase> phases, std::size_t (*entryFor)(std::int32_t));
     void spawn(std::size_t entry);
     bool running() const;
 
