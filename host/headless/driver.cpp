@@ -60,8 +60,17 @@ std::string axes(const std::optional<float>* v, std::size_t n) {
     return s + ")";
 }
 
-std::string text(Vec3 p) { return "(" + num(p.x) + ", " + num(p.y) + ", " + num(p.z) + ")"; }
-std::string text(Color c) { return "(" + num(c.r) + ", " + num(c.g) + ", " + num(c.b) + ", " + num(c.a) + ")"; }
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on "(" + std::string.
+std::string list(std::initializer_list<float> values) {
+    std::string s = "(";
+    for (float v : values) {
+        if (s.size() > 1) s += ", ";
+        s += num(v);
+    }
+    return s += ")";
+}
+std::string text(Vec3 p) { return list({p.x, p.y, p.z}); }
+std::string text(Color c) { return list({c.r, c.g, c.b, c.a}); }
 
 bool near(float got, float want, float tolerance) { return std::fabs(got - want) <= tolerance; }
 

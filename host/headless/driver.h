@@ -1,6 +1,30 @@
 #pragma once
 // The headless script driver: runs driver scripts against the game without a
 // window and reports whether every expectation held.
+//
+// One command a line; words split on spaces; a word that begins with # starts
+// a comment; a "double-quoted" word may hold spaces (\" and \\ inside).
+// Where an expectation takes a whole number, A..B accepts A to B.
+//   seed N                      seed the random source
+//   pref KEY VALUE              write a key into the store
+//   start | load SCENE          open the start scene / request a scene load (next frame)
+//   frames N | seconds S        run N frames / ceil(S × 60) frames
+//   press OBJ | release OBJ     a pointer press / release on an object, delivered next frame
+//   tap OBJ                     press, one frame, release, one frame
+//   drag OBJ X Y [N]            press OBJ with the pointer at world (X, Y), N frames held, release, one frame
+//   set FIELD VALUE             assign a class-wide field (a colour takes four numbers)
+//   move OBJ X Y [Z]            place an object at a world position
+//   scale OBJ X Y Z             set an object's local scale
+//   spawn TEMPLATE X Y          instantiate a template of the current scene
+//   ads supported|unsupported   what is-supported answers
+//   ads ready PLACEMENT yes|no  what is-ready answers once initialised
+//   ads result 0|1|2            the finish result of adverts shown from now on
+//   expect scene NAME | pref KEY V | field FIELD V | text OBJ "TEXT"
+//   expect shown OBJ | hidden OBJ
+//   expect pos OBJ X Y [TOL]    world position (* skips an axis) | scale OBJ X Y [Z]
+//   expect color OBJ R G B A [TOL] | param OBJ NAME V | emitted OBJ N | timescale V
+//   expect adverts PLACEMENT N | opened URL | spawned TEMPLATE N | live TEMPLATE N
+//   print prefs|fields|objects  dump to stdout
 #include <ostream>
 #include <string>
 #include <vector>

@@ -48,7 +48,11 @@ std::optional<float> real(std::string_view s) {
     return v;
 }
 
-std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string inQuotes(std::string_view s) {
+    std::string q(1, '\'');
+    (q += s) += '\'';
+    return q;
+}
 
 }  // namespace
 
