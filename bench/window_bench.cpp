@@ -12,13 +12,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/ads.h"
 #include "host/game.h"
 #include "host/prefs.h"
+#include "host/sdl/handles.h"
 #include "host/sdl/painter.h"
 #include "host/sdl/window.h"
 #include "host/web.h"
@@ -27,19 +27,6 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kRects = 60, kCircles = 12, kTexts = 8, kParticles = 240;
-
-struct FreeSurface {
-    void operator()(SDL_Surface* s) const noexcept { SDL_FreeSurface(s); }
-};
-struct DestroyRenderer {
-    void operator()(SDL_Renderer* r) const noexcept { SDL_DestroyRenderer(r); }
-};
-struct DestroyTexture {
-    void operator()(SDL_Texture* t) const noexcept { SDL_DestroyTexture(t); }
-};
-struct CloseFont {
-    void operator()(TTF_Font* f) const noexcept { TTF_CloseFont(f); }
-};
 
 // A level at its busiest: bricks and bombs in the arena, a score that changes
 // every frame, a few captions, a bar and a cloud of particles.
@@ -90,8 +77,8 @@ struct Target {
         if (ttf) TTF_Quit();
     }
     bool ttf = false;
-    std::unique_ptr<SDL_Surface, FreeSurface> surface;
-    std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer;
+    host::sdl::SurfaceHandle surface;
+    host::sdl::RendererHandle renderer;
 };
 
 struct BusyGame {
@@ -162,15 +149,12 @@ void BM_BareSdlFrame(benchmark::State& state) {
         particles.push_back({{c.x - half, c.y + half}, col, {0, 0}});
         particleIndices.insert(particleIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    std::unique_ptr<TTF_Font, CloseFont> font(
-        TTF_OpenFont(host::sdl::findFont().c_str(), static_cast<int>(0.45f * unit)));
+    host::sdl::FontHandle font(TTF_OpenFont(host::sdl::findFont().c_str(), static_cast<int>(0.45f * unit)));
     auto rasterise = [&](const std::string& s) {
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font.get(), s.c_str(), {255, 255, 255, 255});
-        std::unique_ptr<SDL_Texture, DestroyTexture> tex(SDL_CreateTextureFromSurface(r, surface));
-        SDL_FreeSurface(surface);
-        return tex;
+        host::sdl::SurfaceHandle surface(TTF_RenderUTF8_Blended(font.get(), s.c_str(), {255, 255, 255, 255}));
+        return host::sdl::TextureHandle(SDL_CreateTextureFromSurface(r, surface.get()));
     };
-    std::vector<std::unique_ptr<SDL_Texture, DestroyTexture>> captions;
+    std::vector<host::sdl::TextureHandle> captions;
     for (int i = 1; i < kTexts; ++i) captions.push_back(rasterise("Caption " + std::to_string(i)));
     // Texts at their own size, blended, as every text is drawn.
     auto copyAt = [r](SDL_Texture* tex, float x, float y) {

@@ -139,11 +139,7 @@ void buildLevelScene(host::Game& g) {
     levelLabel.parent = levText;
     const host::Ref levelText = g.create(levelLabel).ref();
     const host::Ref completeText =
-        g.create(hidden(label("completeText", {0, 0.8f}, "Level complete", 0.8f, kGold))).ref();
-    const host::Ref teachText = g.create(hidden(holder("teachText", {0, 2.6f}, host::Space::Screen))).ref();
-    host::ObjectDef teachLabel = label("tecText", {0, 0}, "", 0.42f);
-    teachLabel.parent = teachText;
-    const host::Ref tecText = g.create(teachLabel).ref();
+        g.create(hidden(label("completeText", {0, 1.8f}, "Level complete", 0.8f, kGold))).ref();
     std::vector<host::Ref> pages;
     for (int k = 0; k < 4; ++k) {
         const host::Ref page =
@@ -153,6 +149,11 @@ void buildLevelScene(host::Game& g) {
             .setLocalPosition({7.6f, -0.45f, 0});
         pages.push_back(page);
     }
+    // The text comes after the pages, so it is drawn on top of them.
+    const host::Ref teachText = g.create(hidden(holder("teachText", {0, 2.6f}, host::Space::Screen))).ref();
+    host::ObjectDef teachLabel = label("tecText", {0, 0}, "", 0.34f);
+    teachLabel.parent = teachText;
+    const host::Ref tecText = g.create(teachLabel).ref();
 
     // Slow time: the draining bar and its script.
     host::ObjectDef bar;
@@ -201,7 +202,7 @@ void buildLevelScene(host::Game& g) {
     // it while paused: the pause button's frame hook must come after the menu's.
     host::Object& loseMenu = g.create(holder("LoseMenu", {}, host::Space::Screen));
     loseMenu.add<LoseMenu>();
-    host::Object& pauseButton = g.create(button("PauseButton", {8.1f, 4.4f}, {0.9f, 0.9f}));
+    host::Object& pauseButton = g.create(button("PauseButton", {7.8f, 4.4f}, {0.9f, 0.9f}));
     g.create(caption("pauseCaption", pauseButton.ref(), "II", 0.45f));
     PauseButton& pb = pauseButton.add<PauseButton>();
     pb.pauseTable = pauseTable;
@@ -211,7 +212,11 @@ void buildLevelScene(host::Game& g) {
     pb.scoreText = scoreText;
 
     // The lose menu.
-    const host::Ref loseTable = g.create(hidden(panel("loseTable", {0, 0}, {9, 7.4f}))).ref();
+    // The panel takes the presses that miss its buttons, so nothing under it
+    // (a pause panel left shown by a pause just before the loss) is reached.
+    host::ObjectDef losePanel = hidden(panel("loseTable", {0, 0}, {9, 7.4f}));
+    losePanel.pointerArea = Vec2{9, 7.4f};
+    const host::Ref loseTable = g.create(losePanel).ref();
     auto line = [&](const std::string& holderName, const std::string& textName, float y, host::Color color) {
         const host::Ref h = g.create(hidden(holder(holderName, {0, y}, host::Space::Screen))).ref();
         host::ObjectDef t = label(textName, {0, 0}, "", 0.5f, color);

@@ -1,5 +1,7 @@
 #include "host/sdl/painter.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -41,6 +43,10 @@ int wrappedAlign(Align a) {
     }
     return TTF_WRAPPED_ALIGN_CENTER;
 }
+
+// How wide a text may be drawn, in pixels: nine tenths of the view, so that a
+// long line broken to fit keeps a margin from the view's edges.
+int widestText(const Viewport& v) { return static_cast<int>(v.w * 0.9f); }
 
 // The view's conversion, for the advert's panel, which has no game to ask.
 Vec2 viewPixel(const Viewport& v, Vec2 view) {
@@ -113,17 +119,19 @@ void Painter::clear(const Viewport& v) {
 }
 
 void Painter::drawScene(Game& game) {
-    clear(game.input().viewport);
+    const Viewport& view = game.input().viewport;
+    clear(view);
+    const int widest = widestText(view);
     const std::vector<Object*> order = drawOrder(game);
     // World objects, then their particles, then the UI on top.
     auto firstScreen = std::find_if(order.begin(), order.end(), [](Object* o) { return o->space() == Space::Screen; });
-    for (auto it = order.begin(); it != firstScreen; ++it) drawObject(game, **it);
+    for (auto it = order.begin(); it != firstScreen; ++it) drawObject(game, **it, widest);
     drawParticles(game);
-    for (auto it = firstScreen; it != order.end(); ++it) drawObject(game, **it);
+    for (auto it = firstScreen; it != order.end(); ++it) drawObject(game, **it, widest);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void Painter::drawObject(const Game& game, Object& o) {
+void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
     const Space space = o.space();
     const float unit = pixelsPerUnit(game, space);
     const Vec3 p = o.position();
@@ -136,7 +144,7 @@ void Painter::drawObject(const Game& game, Object& o) {
         if (f->fill() > 0) fillRect(centre.x - w / 2, centre.y - h / 2, w * f->fill(), h, f->color());
     }
     if (const TextElement* t = o.text())
-        drawText(t->text(), centre, t->size() * std::abs(s.y) * unit, t->color(), t->align());
+        drawText(t->text(), centre, t->size() * std::abs(s.y) * unit, t->color(), t->align(), maxTextWidth);
 }
 
 void Painter::fillRect(float x, float y, float w, float h, Color color) {
@@ -216,8 +224,8 @@ void Painter::drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degrees
                        static_cast<int>(idx.size()));
 }
 
-const Painter::CachedText* Painter::text(const std::string& s, int pointSize, Align align) {
-    TextKey key{s, pointSize, align};
+const Painter::CachedText* Painter::text(const std::string& s, int pointSize, Align align, int maxWidth) {
+    TextKey key{s, pointSize, align, maxWidth};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         CachedText entry;
@@ -225,12 +233,16 @@ const Painter::CachedText* Painter::text(const std::string& s, int pointSize, Al
         if (fontSize_ == pointSize) {
             TTF_SetFontWrappedAlign(font_.get(), wrappedAlign(align));
             // White glyphs, tinted when drawn; a wrap length of 0 breaks lines at '\n' only.
-            SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font_.get(), s.c_str(), {255, 255, 255, 255}, 0);
+            constexpr SDL_Color kWhite{255, 255, 255, 255};
+            SurfaceHandle surface(TTF_RenderUTF8_Blended_Wrapped(font_.get(), s.c_str(), kWhite, 0));
+            // Too wide to be seen whole: broken at words rather than cut off at the edges.
+            // Only then, as a wrapped text is as wide as its wrap length.
+            if (surface && maxWidth > 0 && surface->w > maxWidth)
+                surface.reset(TTF_RenderUTF8_Blended_Wrapped(font_.get(), s.c_str(), kWhite, maxWidth));
             if (surface) {
-                entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+                entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
                 entry.w = surface->w;
                 entry.h = surface->h;
-                SDL_FreeSurface(surface);
                 if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
             }
         }
@@ -242,13 +254,14 @@ const Painter::CachedText* Painter::text(const std::string& s, int pointSize, Al
     return it->second.texture ? &it->second : nullptr;
 }
 
-void Painter::drawText(const std::string& s, Vec2 anchor, float letterPixels, Color color, Align align) {
+void Painter::drawText(const std::string& s, Vec2 anchor, float letterPixels, Color color, Align align,
+                       int maxWidth) {
     if (!font_ || s.empty()) return;
     const int points = static_cast<int>(std::lround(letterPixels));
     if (points < 1 || points > 1000) return;
     const SDL_Color c = toSdl(color);
     if (c.a == 0) return;
-    const CachedText* t = text(s, points, align);
+    const CachedText* t = text(s, points, align, maxWidth);
     if (!t) return;
     const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
     float x = anchor.x - w / 2;
@@ -302,8 +315,11 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
     SDL_RenderClear(renderer_);
     const float unit = v.h / 10;
     auto at = [&](Vec2 view) { return viewPixel(v, view); };
+    auto say = [&](const std::string& text, Vec2 view, float size, Color color) {
+        drawText(text, at(view), size * unit, color, Align::Center, widestText(v));
+    };
     const Color white{1, 1, 1, 1};
-    drawText("Advertisement", at({0, 4.1f}), 0.32f * unit, {0.8f, 0.8f, 0.9f, 1}, Align::Center);
+    say("Advertisement", {0, 4.1f}, 0.32f, {0.8f, 0.8f, 0.9f, 1});
 
     // The house advert shows the game itself: a cube turning among bombs.
     const float turn = static_cast<float>(ads.elapsedFrames()) * 1.5f;
@@ -313,19 +329,19 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
               {0.9f * unit, 0.9f * unit}, 0);
     drawShape(Renderer{{ShapeKind::Circle, {1, 1}, {0.2f, 0.8f, 0.3f, 1}}}, at({2.6f, 2.3f}),
               {0.7f * unit, 0.7f * unit}, 0);
-    drawText("bombcube", at({0, -0.2f}), 0.8f * unit, white, Align::Center);
-    drawText("Dodge the bombs. Beat the boss.", at({0, -1.3f}), 0.32f * unit, {0.85f, 0.85f, 0.95f, 1}, Align::Center);
+    say("bombcube", {0, -0.2f}, 0.8f, white);
+    say("Dodge the bombs. Beat the boss.", {0, -1.3f}, 0.32f, {0.85f, 0.85f, 0.95f, 1});
 
     if (const int left = ads.secondsLeft(); left > 0) {
         drawShape(Renderer{{ShapeKind::Frame, {1, 1}, white}}, at({0, -3.1f}), {1.3f * unit, 1.3f * unit}, 0);
-        drawText(std::to_string(left), at({0, -3.1f}), 0.55f * unit, white, Align::Center);
+        say(std::to_string(left), {0, -3.1f}, 0.55f, white);
     }
     if (const auto b = ads.button()) {
         const Vec2 c = at(b->centre);
         const float w = b->size.x * unit, h = b->size.y * unit;
         const Color fill = b->label == "Close" ? Color{0.2f, 0.6f, 0.35f, 1} : Color{0.35f, 0.35f, 0.45f, 1};
         fillRect(c.x - w / 2, c.y - h / 2, w, h, fill);
-        drawText(b->label, c, 0.42f * unit, white, Align::Center);
+        say(b->label, b->centre, 0.42f, white);
     }
 }
 

@@ -2,18 +2,18 @@
 // Draws the game's scene (and the house advert's panel) with an SDL renderer.
 // Shapes are flat colours; texts are rasterised with SDL_ttf once per string and
 // size and then only tinted, so a text whose colour fades costs no new texture.
+// A text wider than nine tenths of the view is broken into lines at words.
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstddef>
 #include <map>
-#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "host/input.h"
 #include "host/scene.h"
+#include "host/sdl/handles.h"
 
 namespace host {
 class Game;
@@ -55,37 +55,36 @@ public:
     void drawAdvert(const HouseAds& ads, const Viewport& viewport);
     // Ends a drawn frame: text textures that it did not use are freed.
     void endFrame();
+    // Drops every text texture, for when the renderer has lost them (its device
+    // was reset); they are made again as they are drawn.
+    void forgetTexts() { texts_.clear(); }
 
     std::size_t cachedTexts() const { return texts_.size(); }
     // Texts rasterised since the painter was made (cache misses).
     std::size_t rasterised() const { return rasterised_; }
 
 private:
-    struct DestroyTexture {
-        void operator()(SDL_Texture* t) const noexcept { SDL_DestroyTexture(t); }
-    };
-    struct CloseFont {
-        void operator()(TTF_Font* f) const noexcept { TTF_CloseFont(f); }
-    };
     struct CachedText {
-        std::unique_ptr<SDL_Texture, DestroyTexture> texture;
+        TextureHandle texture;
         int w = 0, h = 0;
         bool used = false;
     };
-    using TextKey = std::tuple<std::string, int, Align>;
+    // The string, its size in pixels, its alignment and the widest it may be drawn.
+    using TextKey = std::tuple<std::string, int, Align, int>;
 
     void blend(bool on);
     void clear(const Viewport& viewport);
-    void drawObject(const Game& game, Object& o);
+    void drawObject(const Game& game, Object& o, int maxTextWidth);
     void drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degrees);
-    void drawText(const std::string& text, Vec2 anchor, float letterPixels, Color color, Align align);
+    // A text wider than `maxWidth` pixels is broken into lines of at most that width.
+    void drawText(const std::string& text, Vec2 anchor, float letterPixels, Color color, Align align, int maxWidth);
     void drawParticles(const Game& game);
     void fillRect(float x, float y, float w, float h, Color color);
-    const CachedText* text(const std::string& s, int pointSize, Align align);
+    const CachedText* text(const std::string& s, int pointSize, Align align, int maxWidth);
 
     SDL_Renderer* renderer_;
     bool blending_ = false;
-    std::unique_ptr<TTF_Font, CloseFont> font_;
+    FontHandle font_;
     int fontSize_ = 0;
     std::string fontError_;
     std::map<TextKey, CachedText> texts_;

@@ -10,15 +10,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <thread>
-#include <utility>
 
 #include "host/game.h"
 #include "host/prefs.h"
 #include "host/sdl/events.h"
+#include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
 
@@ -218,20 +217,10 @@ struct TtfLibrary {
     TtfLibrary& operator=(const TtfLibrary&) = delete;
 };
 
-struct DestroyWindow {
-    void operator()(SDL_Window* w) const noexcept { SDL_DestroyWindow(w); }
-};
-struct DestroyRenderer {
-    void operator()(SDL_Renderer* r) const noexcept { SDL_DestroyRenderer(r); }
-};
-struct FreeSurface {
-    void operator()(SDL_Surface* s) const noexcept { SDL_FreeSurface(s); }
-};
-
 bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    std::unique_ptr<SDL_Surface, FreeSurface> shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfaceHandle shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     if (!shot || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
         std::fprintf(stderr, "bombcube: cannot read the frame for the screenshot: %s\n", SDL_GetError());
         return false;
@@ -255,14 +244,14 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options) {
 
     // Software means no GPU at all: SDL would otherwise hand the window's pixels to GL.
     if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    std::unique_ptr<SDL_Window, DestroyWindow> window(
+    WindowHandle window(
         SDL_CreateWindow("bombcube", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         std::fprintf(stderr, "bombcube: cannot open the window: %s\n", SDL_GetError());
         return 1;
     }
-    std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer;
+    RendererHandle renderer;
     if (!options.software) {
         renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
@@ -313,7 +302,12 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options) {
 
     auto pumpEvents = [&] {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) events.handle(e, size);
+        while (SDL_PollEvent(&e)) {
+            // Pointer events after a resize are in the new size's coordinates.
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure();
+            if (e.type == SDL_RENDER_DEVICE_RESET) painter.forgetTexts();
+            events.handle(e, size);
+        }
     };
 
     auto draw = [&] {

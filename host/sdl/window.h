@@ -33,6 +33,9 @@ namespace host::sdl {
 
 class HouseAds;
 
+// A window frame is one 1/60 s slot of the clock: a game frame, or a frame of
+// the house advert while that shows (when no game frame runs).
+//
 // A scripted click: the press arrives in window frame `frame` (counted from 1)
 // at `view` (view units: the 16:9 view, 10 units high, centre 0, y up) and the
 // release one frame later. Both go through SDL's event queue, as a real mouse's.
@@ -51,9 +54,6 @@ struct WindowOptions {
     // window does not open it; the caller makes the store from it.
     std::optional<std::string> store;
 };
-
-// A window frame is one 1/60 s slot of the clock: a game frame, or a frame of
-// the house advert while that shows (when no game frame runs).
 
 inline constexpr const char* kWindowUsage =
     "usage: bombcube [--store FILE] [--size WxH] [--software] [--frames N] [--screenshot FILE] "

@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 
 #include "host/game.h"
 #include "host/prefs.h"
+#include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/window.h"
 #include "host/web.h"
@@ -19,10 +19,7 @@
 
 namespace {
 
-struct FreeSurface {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+using Surface = host::sdl::SurfaceHandle;
 
 Surface loadRgba(const std::filesystem::path& file) {
     Surface png(IMG_Load(file.c_str()));
@@ -83,6 +80,13 @@ TEST_F(TutorialWindow, ShowsTheFirstPageAndTurnsItOnAClick) {
     ASSERT_TRUE(before) << IMG_GetError();
     // The page's panel is drawn at the top of the view, where nothing else is.
     EXPECT_TRUE(drawnOn(pixelAt(*before, {-7.5f, 3.0f})));
+    // Its text is drawn over the panel, in the text's own white.
+    bool bright = false;
+    for (float x = -4; x <= 4 && !bright; x += 0.02f) {
+        const SDL_Color c = pixelAt(*before, {x, 2.6f});
+        bright = c.r > 200 && c.g > 200 && c.b > 200;
+    }
+    EXPECT_TRUE(bright) << "the tutorial text is hidden";
 
     host::sdl::WindowOptions second;
     second.software = true;

@@ -20,6 +20,7 @@
 #include "host/game.h"
 #include "host/prefs.h"
 #include "host/sdl/events.h"
+#include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
 #include "host/sdl/window.h"
@@ -463,13 +464,6 @@ TEST_F(HouseAdsPanel, ASecondShowWhileOneIsOpenFails) {
 
 // ---------------------------------------------------------------- the painter
 
-struct FreeSurface {
-    void operator()(SDL_Surface* s) const noexcept { SDL_FreeSurface(s); }
-};
-struct DestroyRenderer {
-    void operator()(SDL_Renderer* r) const noexcept { SDL_DestroyRenderer(r); }
-};
-
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
 constexpr Color kGreen{0, 1, 0, 1};
@@ -511,8 +505,8 @@ struct Canvas {
     host::RecordingWeb web;
     Game game;
     bool ttf = false;
-    std::unique_ptr<SDL_Surface, FreeSurface> surface;
-    std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer;
+    host::sdl::SurfaceHandle surface;
+    host::sdl::RendererHandle renderer;
     std::optional<host::sdl::Painter> painter;
 };
 
@@ -760,6 +754,36 @@ TEST_F(PainterText, KeepsOneTextureAStringAndFreesTheUnused) {
     c.named("title").setShown(false);
     c.draw();
     EXPECT_EQ(c.painter->cachedTexts(), 1u);
+
+    // Textures lost with the renderer's device are made again when next drawn.
+    c.painter->forgetTexts();
+    EXPECT_EQ(c.painter->cachedTexts(), 0u);
+    c.draw();
+    EXPECT_EQ(c.painter->cachedTexts(), 1u);
+    EXPECT_EQ(c.painter->rasterised(), 52u);
+    EXPECT_TRUE(inked(c, 2, -0.3f, 0.3f));
+}
+
+TEST_F(PainterText, BreaksALongTextIntoLinesWithinTheViewAndLeavesShortOnesWhole) {
+    std::string longLine;
+    for (int i = 0; i < 30; ++i) longLine += "HH ";
+    Canvas c(640, 360, [&](Game& g) {
+        host::ObjectDef wide = label("wide", {0, 2}, longLine, host::Align::Center);
+        host::ObjectDef narrow = label("narrow", {0, -2}, "HH HH", host::Align::Center);
+        wide.text->size = narrow.text->size = 0.5f;
+        g.create(wide);
+        g.create(narrow);
+    });
+    c.draw();
+    // Two lines, above and below the anchor, where one line would have its capitals only across it.
+    EXPECT_TRUE(inked(c, 2.3f, -8, 8));
+    EXPECT_TRUE(inked(c, 1.7f, -8, 8));
+    EXPECT_FALSE(inked(c, -1.7f, -8, 8));
+    EXPECT_FALSE(inked(c, -2.3f, -8, 8));
+    EXPECT_TRUE(inked(c, -2, -0.5f, 0.5f));
+    // The lines keep a margin from the view's edges.
+    EXPECT_FALSE(inked(c, 2.3f, -8.85f, -8.1f));
+    EXPECT_FALSE(inked(c, 2.3f, 8.1f, 8.85f));
 }
 
 TEST(Painter, WithoutItsFontDrawsEverythingButTheTexts) {
@@ -802,8 +826,19 @@ struct RealWindow : testing::Test {
         std::error_code ec;
         if (!shot.empty()) std::filesystem::remove(shot, ec);
     }
+    // The saved screenshot in RGBA pixels; empty when it cannot be read.
+    host::sdl::SurfaceHandle saved() const {
+        host::sdl::SurfaceHandle png(IMG_Load(shot.c_str()));
+        if (!png) return nullptr;
+        return host::sdl::SurfaceHandle(SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    }
     std::filesystem::path shot;
 };
+
+SDL_Color pixelOf(const SDL_Surface& s, int x, int y) {
+    const auto* p = static_cast<const Uint8*>(s.pixels) + y * s.pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
 
 // A scene with a button (a UI rect carrying a probe) at view (-4, -3), 2 × 1.
 struct ButtonGame {
@@ -845,18 +880,43 @@ TEST_F(RealWindow, ScriptedClickReachesTheButtonAndTheLastFrameIsSaved) {
     EXPECT_TRUE(b.logged("button:released in frame 6"));
     EXPECT_EQ(std::count(b.log.begin(), b.log.end(), "button:press"), 1);
 
-    std::unique_ptr<SDL_Surface, FreeSurface> png(IMG_Load(shot.c_str()));
+    const host::sdl::SurfaceHandle png = saved();
     ASSERT_TRUE(png) << IMG_GetError();
     EXPECT_EQ(png->w, 1280);
     EXPECT_EQ(png->h, 720);
-    std::unique_ptr<SDL_Surface, FreeSurface> rgba(SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    auto pixel = [&](int x, int y) {
-        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        return SDL_Color{p[0], p[1], p[2], p[3]};
-    };
     // The button sits at view (-4, -3): 1280 × (4.89 / 17.78), 720 × (8 / 10).
-    EXPECT_TRUE(same(pixel(352, 576), kGreen)) << show(pixel(352, 576));
-    EXPECT_TRUE(same(pixel(640, 100), host::sdl::Painter::kBackground)) << show(pixel(640, 100));
+    EXPECT_TRUE(same(pixelOf(*png, 352, 576), kGreen)) << show(pixelOf(*png, 352, 576));
+    EXPECT_TRUE(same(pixelOf(*png, 640, 100), host::sdl::Painter::kBackground)) << show(pixelOf(*png, 640, 100));
+}
+
+TEST_F(RealWindow, ClicksHitAndTheViewIsLetterboxedInWindowsOfOtherShapes) {
+    struct Case {
+        int w, h;
+        int buttonX, buttonY;  // the button's centre in window pixels
+        int barX, barY;        // a pixel outside the view
+    };
+    // The button at view (-4, -3) in a 1000 × 563 view 168 pixels down, and in an 889 × 500 view 355 across.
+    for (const Case c : {Case{1000, 900, 275, 619, 500, 100}, Case{1600, 500, 599, 400, 100, 250}}) {
+        ButtonGame b;
+        WindowOptions o;
+        o.width = c.w;
+        o.height = c.h;
+        o.frames = 6;
+        o.software = true;
+        o.screenshot = shot.string();
+        o.clicks = {{3, {-4, -3}}};
+        ASSERT_EQ(host::sdl::runWindow(b.game, b.ads, o), 0);
+        EXPECT_TRUE(b.logged("button:pressed in frame 3")) << c.w << "x" << c.h;
+        EXPECT_TRUE(b.logged("button:released in frame 4")) << c.w << "x" << c.h;
+
+        const host::sdl::SurfaceHandle png = saved();
+        ASSERT_TRUE(png) << IMG_GetError();
+        ASSERT_EQ(png->w, c.w);
+        ASSERT_EQ(png->h, c.h);
+        const SDL_Color button = pixelOf(*png, c.buttonX, c.buttonY);
+        EXPECT_TRUE(same(button, kGreen)) << c.w << "x" << c.h << " " << show(button);
+        EXPECT_TRUE(same(pixelOf(*png, c.barX, c.barY), host::sdl::Painter::kBars)) << c.w << "x" << c.h;
+    }
 }
 
 TEST_F(RealWindow, AnAdvertHoldsTheGameUntilSkippedAndItsResultArrivesBeforeTheNextFrame) {
