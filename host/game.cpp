@@ -131,7 +131,13 @@ Game::~Game() {
 }
 
 void Game::loadScene(const std::string& name) {
-    assert(knowsScene(name) && "unknown scene name");
+    // Builds run without assertions; a load of a scene that does not exist would
+    // build nothing valid, so the request is refused and the scene goes on.
+    if (!knowsScene(name)) {
+        std::fprintf(stderr, "bombcube: no scene is named \"%s\"; it stays on \"%s\"\n", name.c_str(),
+                     sceneName_.c_str());
+        return;
+    }
     pendingLoad_ = name;
 }
 
@@ -261,65 +267,69 @@ void Game::performLoad() {
     building_ = false;
     // Every creation call, then every start call, in scene order.
     createAndStartPending();
+    runOwedStarts();
+}
+
+void Game::runOwedStarts() {
     std::vector<Script*> starts;
     starts.swap(toStart_);
     for (Script* s : starts)
         if (s && !s->object_->destroyed_) ensureStarted(*s);
 }
 
+// Gives `hook` to each created script of `o`, its start call first when one is
+// owed. A hook that hides or destroys its object stops the rest: a hidden or
+// destroyed object gets no more hooks.
 template <class F>
-void Game::forShownScripts(F&& f) {
+void Game::toScriptsOf(Object& o, F&& hook) {
+    for (std::size_t k = 0; k < o.scripts_.size(); ++k) {
+        if (o.destroyed_ || !o.shown()) return;
+        Script& s = *o.scripts_[k];
+        if (!s.created_) continue;
+        ensureStarted(s);
+        if (o.destroyed_ || !o.shown()) return;
+        hook(s);
+    }
+}
+
+template <class F>
+void Game::forShownScripts(F&& hook) {
     // Objects made during the pass get their hooks from the next frame on.
     const std::size_t n = objects_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Object& o = *objects_[i];
-        if (o.destroyed_ || !o.shown()) continue;
-        for (std::size_t k = 0; k < o.scripts_.size(); ++k) {
-            Script& s = *o.scripts_[k];
-            if (!s.created_) continue;
-            ensureStarted(s);
-            if (o.destroyed_ || !o.shown()) break;
-            f(s);
-            if (o.destroyed_ || !o.shown()) break;
-        }
-    }
+    for (std::size_t i = 0; i < n; ++i) toScriptsOf(*objects_[i], hook);
 }
 
 void Game::frame() {
     // Advert results arrive on the game thread, before the frame.
     for (auto& finished : services_.ads.takeFinished()) finished();
 
-    // 1. Scene load; start calls of objects made from templates.
+    // 1. A requested scene load; then the start calls still owed (objects made
+    //    from templates, scripts added at run time).
     if (!pendingLoad_.empty()) performLoad();
-    createAndStartPending();  // scripts added at run time to objects not made from a template
-    {
-        std::vector<Script*> starts;
-        starts.swap(toStart_);
-        for (Script* s : starts)
-            if (s && !s->object_->destroyed_) ensureStarted(*s);
-    }
+    createAndStartPending();
+    runOwedStarts();
 
     const double dt = kFrameSeconds * static_cast<double>(timeScale_);
     gameTime_ += dt;
 
-    // 2. Physics.
+    // 2. Physics: one tick per 0.02 s of game time owed.
     physicsOwed_ += dt;
     while (physicsOwed_ >= kPhysicsStep - kTimeEpsilon) {
         physicsOwed_ -= kPhysicsStep;
         physicsTick();
     }
 
-    // 3. Pointer.
+    // 3. Pointer press and release, then the drag.
     pointerPhase();
 
     // 4. Frame hooks.
     forShownScripts([](Script& s) { s.onFrame(); });
 
-    // 5. Delayed calls, then sequences.
+    // 5. Delayed calls that are due, then sequences whose wait has ended.
     runDueCalls();
     runDueSequences();
 
-    // 6. Destruction, looks, the store.
+    // 6. Destruction, once and last; then looks and the store.
     flushDestroyed();
     advanceParticles();
     services_.prefs.commit();
@@ -348,17 +358,11 @@ void Game::physicsTick() {
         o->rotation_ = p.rotation;
     }
 
+    // Handed out after the step, to both sides, while each is still there.
     auto deliver = [this](std::uint64_t self, std::uint64_t other) {
         Object* a = find({self});
         Object* b = find({other});
-        if (!a || !b || a->destroyed_ || !a->shown()) return;
-        for (std::size_t k = 0; k < a->scripts_.size(); ++k) {
-            Script& s = *a->scripts_[k];
-            if (!s.created_) continue;
-            ensureStarted(s);
-            if (a->destroyed_ || !a->shown()) return;
-            s.onCollisionBegin(*b);
-        }
+        if (a && b) toScriptsOf(*a, [b](Script& s) { s.onCollisionBegin(*b); });
     };
     for (const Contact& c : contacts) {
         deliver(c.a, c.b);
@@ -368,34 +372,38 @@ void Game::physicsTick() {
 
 // ---------------------------------------------------------------- pointer
 
-Vec2 Game::screenToView(Vec2 screen) const {
-    const Viewport& v = input_.viewport;
-    const float halfH = 5, halfW = halfH * Camera::kAspect;
-    return {((screen.x - v.x) / v.w * 2 - 1) * halfW, (1 - (screen.y - v.y) / v.h * 2) * halfH};
+namespace {
+// Screen pixels to and from the view of a camera centred on `centre` that sees
+// 2 × halfHeight units high; the 16:9 view fills the viewport.
+Vec2 toView(const Viewport& v, Vec2 screen, Vec2 centre, float halfHeight) {
+    const float halfWidth = halfHeight * Camera::kAspect;
+    return {centre.x + ((screen.x - v.x) / v.w * 2 - 1) * halfWidth,
+            centre.y + (1 - (screen.y - v.y) / v.h * 2) * halfHeight};
 }
+Vec2 toScreen(const Viewport& v, Vec2 at, Vec2 centre, float halfHeight) {
+    const float halfWidth = halfHeight * Camera::kAspect;
+    return {v.x + ((at.x - centre.x) / halfWidth + 1) / 2 * v.w, v.y + (1 - (at.y - centre.y) / halfHeight) / 2 * v.h};
+}
+// Screen objects are placed in the camera's rest view.
+constexpr float kRestHalfHeight = CameraDef{}.halfHeight;
+}  // namespace
 
-Vec2 Game::viewToScreen(Vec2 view) const {
-    const Viewport& v = input_.viewport;
-    const float halfH = 5, halfW = halfH * Camera::kAspect;
-    return {v.x + (view.x / halfW + 1) / 2 * v.w, v.y + (1 - view.y / halfH) / 2 * v.h};
-}
+Vec2 Game::screenToView(Vec2 screen) const { return toView(input_.viewport, screen, {}, kRestHalfHeight); }
+
+Vec2 Game::viewToScreen(Vec2 view) const { return toScreen(input_.viewport, view, {}, kRestHalfHeight); }
 
 Vec3 Game::screenToWorld(Vec2 screen) const {
-    const Viewport& v = input_.viewport;
-    Object* cam = mainCamera();
-    const float halfH = cam ? cam->camera_->halfHeight() : 5;
-    const float halfW = halfH * Camera::kAspect;
+    const Object* cam = mainCamera();
     const Vec3 c = cam ? cam->position() : Vec3{};
-    return {c.x + ((screen.x - v.x) / v.w * 2 - 1) * halfW, c.y + (1 - (screen.y - v.y) / v.h * 2) * halfH, 0};
+    const Vec2 w = toView(input_.viewport, screen, {c.x, c.y}, cam ? cam->camera_->halfHeight() : kRestHalfHeight);
+    return {w.x, w.y, 0};
 }
 
 Vec2 Game::worldToScreen(Vec3 world) const {
-    const Viewport& v = input_.viewport;
-    Object* cam = mainCamera();
-    const float halfH = cam ? cam->camera_->halfHeight() : 5;
-    const float halfW = halfH * Camera::kAspect;
+    const Object* cam = mainCamera();
     const Vec3 c = cam ? cam->position() : Vec3{};
-    return {v.x + ((world.x - c.x) / halfW + 1) / 2 * v.w, v.y + (1 - (world.y - c.y) / halfH) / 2 * v.h};
+    return toScreen(input_.viewport, {world.x, world.y}, {c.x, c.y},
+                    cam ? cam->camera_->halfHeight() : kRestHalfHeight);
 }
 
 // The front-most pointer-sensitive shown object under the pointer: screen UI
@@ -425,14 +433,7 @@ Object* Game::hitTest(Vec2 screen) const {
 
 void Game::pointerPhase() {
     auto each = [this](Object* o, auto hook) {
-        if (!o || o->destroyed_ || !o->shown()) return;
-        for (std::size_t k = 0; k < o->scripts_.size(); ++k) {
-            Script& s = *o->scripts_[k];
-            if (!s.created_) continue;
-            ensureStarted(s);
-            if (o->destroyed_ || !o->shown()) return;
-            hook(s);
-        }
+        if (o) toScriptsOf(*o, hook);
     };
     for (const PointerEvent& e : input_.take()) {
         input_.setPointer(e.screen);
@@ -471,9 +472,12 @@ void Game::start(Script& s, Sequence seq) {
     if (!seq || s.object_->destroyed_ || !s.object_->shown()) return;
     const std::uint64_t object = s.object_->id_;
     sequences_.push_back(Running{object, std::move(seq)});
-    const std::size_t index = sequences_.size() - 1;
-    // The first step runs at once; resume through a local so a sequence
-    // started by this step cannot move the one being resumed.
+    stepSequence(sequences_.size() - 1);  // the first step runs at once
+}
+
+// Resumes through a local and finds the entry again by index afterwards: a
+// sequence started by this step may grow the list and move every entry.
+void Game::stepSequence(std::size_t index) {
     Sequence running = std::move(sequences_[index].seq);
     const float w = running.resume();
     Running& r = sequences_[index];
@@ -497,8 +501,10 @@ void Game::runDueCalls() {
         auto it = calls_.find(order);
         if (it == calls_.end()) continue;  // cancelled by an earlier call
         std::function<void()> fn = std::move(it->second.fn);
+        const Object* o = find({it->second.object});
         calls_.erase(it);
-        fn();
+        // The call names its script's object by handle: gone or going, it does not run.
+        if (o && !o->destroyed_) fn();
     }
 }
 
@@ -506,18 +512,11 @@ void Game::runDueSequences() {
     const std::size_t n = sequences_.size();
     for (std::size_t i = 0; i < n; ++i) {
         // One step a frame: one started earlier in this frame has had its step.
-        if (sequences_[i].ended || sequences_[i].steppedIn == frameCount_ ||
-            sequences_[i].due > gameTime_ + kTimeEpsilon)
-            continue;
-        Sequence running = std::move(sequences_[i].seq);
-        const float w = running.resume();
-        Running& r = sequences_[i];
-        r.seq = std::move(running);
-        if (r.seq.done()) r.ended = true;
-        r.due = gameTime_ + static_cast<double>(w);
+        const Running& r = sequences_[i];
+        if (r.ended || r.steppedIn == frameCount_ || r.due > gameTime_ + kTimeEpsilon) continue;
+        stepSequence(i);
     }
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return r.ended; }),
-                     sequences_.end());
+    // Ended sequences are dropped by flushDestroyed, before any object goes.
 }
 
 void Game::cancelFor(std::uint64_t object, bool calls, bool sequences) {
@@ -550,7 +549,7 @@ void Game::objectDestroyed(Object& o) {
 }
 
 void Game::flushDestroyed() {
-    // A sequence ended while it ran its step is dropped here.
+    // Ended sequences go first: their frames refer to scripts that may go below.
     sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return r.ended; }),
                      sequences_.end());
     if (std::none_of(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; })) return;

@@ -7,6 +7,7 @@
 //   4. frame hooks of every shown script;
 //   5. delayed calls that are due, oldest first; then sequences whose wait has ended;
 //   6. objects marked for destruction go; the store commits what changed.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -45,7 +46,8 @@ public:
     // One frame of 1/60 s of real time.
     void frame();
 
-    // Scenes. A load takes effect at the start of the next frame.
+    // Scenes. A load takes effect at the start of the next frame; a name no
+    // scene has is refused with one line on stderr.
     void loadScene(const std::string& name);
     bool knowsScene(const std::string& name) const;
     const std::string& sceneName() const { return sceneName_; }
@@ -55,7 +57,8 @@ public:
     Object& create(ObjectDef def);
     Object* find(Ref r) const;
     Object* findByName(const std::string& name) const;
-    // Every live object, in scene order.
+    // Every object of the scene in scene order, also those marked for
+    // destruction that go at the end of this frame.
     std::vector<Object*> objects() const;
     Object* mainCamera() const;
 
@@ -70,7 +73,10 @@ public:
 
     // Time.
     float timeScale() const { return timeScale_; }
-    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    // From 0 to kMaxTimeScale; below 0 or not a number is 0.
+    void setTimeScale(float s) { timeScale_ = s > 0 ? std::min(s, kMaxTimeScale) : 0; }
+    // A frame must end: at this scale it already owes about 83 physics ticks.
+    static constexpr float kMaxTimeScale = 100;
     // This frame's scaled frame time in seconds.
     float deltaTime() const { return static_cast<float>(kFrameSeconds * timeScale_); }
     double gameTime() const { return gameTime_; }
@@ -78,6 +84,7 @@ public:
 
     // The pointer, in screen pixels, and the main camera's conversions.
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
     Vec3 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec3 world) const;
     Vec2 screenToView(Vec2 screen) const;
@@ -102,12 +109,12 @@ public:
 private:
     friend class Object;
     struct Call {
-        double due;
-        std::uint64_t object;
+        double due;            // game time, seconds
+        std::uint64_t object;  // its script's object, by handle
         std::function<void()> fn;
     };
     struct Running {
-        std::uint64_t object;
+        std::uint64_t object;  // its script's object, by handle
         Sequence seq;
         double due = 0;
         std::uint64_t steppedIn = 0;  // the frame of its last step
@@ -117,11 +124,13 @@ private:
     void performLoad();
     void clearScene();
     void createAndStartPending();
+    void runOwedStarts();
     void ensureStarted(Script& s);
     void physicsTick();
     void pointerPhase();
     void runDueCalls();
     void runDueSequences();
+    void stepSequence(std::size_t index);
     void flushDestroyed();
     void advanceParticles();
 
@@ -132,7 +141,9 @@ private:
     Object* hitTest(Vec2 screen) const;
     BodyPose poseOf(Object& o) const;
     template <class F>
-    void forShownScripts(F&& f);
+    void toScriptsOf(Object& o, F&& hook);
+    template <class F>
+    void forShownScripts(F&& hook);
 
     Services services_;
     std::vector<SceneDef> scenes_;

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -20,6 +21,17 @@ b2BodyType toBox2d(BodyType t) {
 }
 
 std::uint64_t idOf(b2Fixture* f) { return static_cast<std::uint64_t>(f->GetUserData().pointer); }
+
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Half sizes of a collider stay in this range: thinner has no area to collide
+// with, larger gives a body no finite mass, and both break the solver.
+constexpr float kMinHalfSize = 0.005f;
+constexpr float kMaxHalfSize = 1e4f;
+float halfSize(float size) {
+    const float h = size / 2;
+    return h > kMinHalfSize ? std::min(h, kMaxHalfSize) : kMinHalfSize;
+}
 
 std::pair<std::uint64_t, std::uint64_t> ordered(std::uint64_t a, std::uint64_t b) {
     return a < b ? std::pair{a, b} : std::pair{b, a};
@@ -53,17 +65,23 @@ void Physics::makeFixture(Entry& e) {
     b2PolygonShape box;
     b2CircleShape circle;
     if (e.def.shape == ColliderShape::Box) {
-        box.SetAsBox(std::max(0.005f, e.def.size.x * sx / 2), std::max(0.005f, e.def.size.y * sy / 2));
+        box.SetAsBox(halfSize(e.def.size.x * sx), halfSize(e.def.size.y * sy));
         fd.shape = &box;
     } else {
-        circle.m_radius = std::max(0.005f, e.def.size.x * std::max(sx, sy) / 2);
+        circle.m_radius = halfSize(e.def.size.x * std::max(sx, sy));
         fd.shape = &circle;
     }
     e.body->CreateFixture(&fd);
 }
 
-void Physics::add(std::uint64_t id, const BodyDef& def, const BodyPose& pose) {
+void Physics::add(std::uint64_t id, const BodyDef& def, const BodyPose& given) {
     remove(id);
+    BodyPose pose = given;
+    if (!finite(pose.position) || !std::isfinite(pose.rotation)) {
+        pose.position = {};
+        pose.rotation = 0;
+    }
+    if (!finite(pose.scale)) pose.scale = {1, 1};
     b2BodyDef bd;
     bd.type = toBox2d(def.type);
     bd.position.Set(pose.position.x, pose.position.y);
@@ -99,18 +117,23 @@ void Physics::place(std::uint64_t id, const BodyPose& pose) {
     if (it == bodies_.end()) return;
     Entry& e = it->second;
     if (e.body->IsEnabled() != pose.enabled) e.body->SetEnabled(pose.enabled);
-    if (pose.scale.x != e.pose.scale.x || pose.scale.y != e.pose.scale.y) {
+    e.pose.enabled = pose.enabled;
+    if (finite(pose.scale) && (pose.scale.x != e.pose.scale.x || pose.scale.y != e.pose.scale.y)) {
         // Resizing is remaking the fixture; the new contact comes at the next step.
         e.body->DestroyFixture(e.body->GetFixtureList());
         e.pose.scale = pose.scale;
         makeFixture(e);
     }
-    if (pose.position.x != e.pose.position.x || pose.position.y != e.pose.position.y ||
-        pose.rotation != e.pose.rotation) {
+    // Compared with the last pose synced, which a step updates for a dynamic
+    // body: only a body the game moved since is teleported.
+    if (finite(pose.position) && std::isfinite(pose.rotation) &&
+        (pose.position.x != e.pose.position.x || pose.position.y != e.pose.position.y ||
+         pose.rotation != e.pose.rotation)) {
         e.body->SetTransform({pose.position.x, pose.position.y}, pose.rotation * kDegToRad);
         e.body->SetAwake(true);
+        e.pose.position = pose.position;
+        e.pose.rotation = pose.rotation;
     }
-    e.pose = pose;
 }
 
 std::vector<Contact> Physics::step() {
@@ -152,18 +175,6 @@ void Physics::kinematicOverlaps(std::vector<Contact>& out) {
 BodyPose Physics::pose(std::uint64_t id) const {
     auto it = bodies_.find(id);
     return it == bodies_.end() ? BodyPose{} : it->second.pose;
-}
-
-Vec2 Physics::velocity(std::uint64_t id) const {
-    auto it = bodies_.find(id);
-    if (it == bodies_.end()) return {};
-    const b2Vec2 v = it->second.body->GetLinearVelocity();
-    return {v.x, v.y};
-}
-
-void Physics::setVelocity(std::uint64_t id, Vec2 v) {
-    auto it = bodies_.find(id);
-    if (it != bodies_.end()) it->second.body->SetLinearVelocity({v.x, v.y});
 }
 
 }  // namespace host

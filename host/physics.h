@@ -59,14 +59,14 @@ public:
     bool has(std::uint64_t id) const { return bodies_.count(id) != 0; }
 
     // Places a body where the game put its object (and resizes its collider
-    // when the scale changed); a body left where it was is not touched.
+    // when the scale changed); a body left where it was is not touched. A
+    // position, turn or scale that is not a finite number is not taken: the
+    // body keeps its last one rather than poison the world.
     void place(std::uint64_t id, const BodyPose& pose);
     // One step of kPhysicsStep; returns the contacts that began in it.
     std::vector<Contact> step();
     // Where a dynamic body went in the last step.
     BodyPose pose(std::uint64_t id) const;
-    Vec2 velocity(std::uint64_t id) const;
-    void setVelocity(std::uint64_t id, Vec2 v);
     std::size_t bodyCount() const { return bodies_.size(); }
     b2World& world() { return *world_; }
 

@@ -1,5 +1,6 @@
 #include "host/random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace host {
@@ -29,7 +30,8 @@ float Random::range(float a, float b) {
     // 24 random bits over [0, 1], both ends reachable.
     const float t = static_cast<float>(next() >> 8) / static_cast<float>((1u << 24) - 1);
     const float v = a + (b - a) * t;
-    return v > b ? b : v;
+    // Rounding may overshoot the far end; the ends may come in either order.
+    return std::clamp(v, std::min(a, b), std::max(a, b));
 }
 
 Vec3 Random::insideUnitSphere() {

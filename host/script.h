@@ -19,36 +19,44 @@ class Script {
 public:
     virtual ~Script() = default;
 
-    // First creation call: once, when the scene has made all its objects (or at
-    // once for an object made from a template).
+    // First creation call: once, in step 1 of the frame that loads the scene, after
+    // the scene made all its objects; for an object made from a template, at once.
     virtual void onCreate() {}
-    // Second creation call: after every script of the scene had its first one;
-    // for a template's object, before any other hook of its own.
+    // Second creation call: once, after every script of the scene had its first
+    // one; for a template's object, before any other hook of its own.
     virtual void onStart() {}
-    // Every frame (1/60 s of real time) while the object is shown.
+    // Once a frame (1/60 s of real time, also at time scale 0) while the object is
+    // shown, after the pointer events.
     virtual void onFrame() {}
-    // Every physics tick (0.02 s of game time) while the object is shown, before the step.
+    // Once a physics tick (every 0.02 s of game time) while the object is shown,
+    // before the world steps.
     virtual void onPhysics() {}
-    // The pointer went down on this object's pointer area.
+    // In the frame's pointer phase, when the pointer went down on this object's
+    // pointer area.
     virtual void onPointerPress() {}
-    // The pointer went up after a press on this object, wherever it is.
+    // In the frame's pointer phase, once after a press on this object, when the
+    // pointer goes up wherever it is.
     virtual void onPointerRelease() {}
-    // Every frame while the pointer, pressed on this object, is held.
+    // Once a frame, in the pointer phase, while the pointer pressed on this object
+    // is held (the frame of the press included).
     virtual void onPointerDrag() {}
-    // After the physics step in which this object's collider began to touch `other`.
+    // After the physics tick's step in which this object's collider began to
+    // touch `other`'s (once per pair until they part).
     virtual void onCollisionBegin(Object& /*other*/) {}
 
     Object& object() const { return *object_; }
     Game& game() const;
 
 protected:
-    // Runs this script's operation `op` once, after `seconds` of game time.
+    // Runs this script's operation `op` once, after `seconds` of scaled game time;
+    // destroying the object or loading a scene drops the call, hiding does not.
     template <class S>
     void after(float seconds, void (S::*op)()) {
         S* self = static_cast<S*>(this);
         schedule(seconds, [self, op] { (self->*op)(); });
     }
-    // Starts a timed sequence; its first step runs now.
+    // Starts a timed sequence; its first step runs now. Hiding or destroying the
+    // object ends it, and so does loading a scene.
     void start(Sequence sequence);
 
     // Conveniences over the current scene.

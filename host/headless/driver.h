@@ -8,7 +8,7 @@
 //   seed N                      seed the random source
 //   pref KEY VALUE              write a key into the store
 //   start | load SCENE          open the start scene / request a scene load (next frame)
-//   frames N | seconds S        run N frames / ceil(S × 60) frames
+//   frames N | seconds S        run N frames / ceil(S × 60) frames (at most 1000000 a command)
 //   press OBJ | release OBJ     a pointer press / release on an object, delivered next frame
 //   tap OBJ                     press, one frame, release, one frame
 //   drag OBJ X Y [N]            press OBJ with the pointer at world (X, Y), N frames held, release, one frame

@@ -51,13 +51,21 @@ Words splitWords(std::string_view line) {
     return out;
 }
 
-std::optional<float> parseFloat(const std::string& word) {
+namespace {
+// The whole word read by `read` (strtof or strtod), when it is a finite number.
+template <class Read>
+auto finiteNumber(const std::string& word, Read read) -> std::optional<decltype(read(nullptr, nullptr))> {
     if (word.empty() || std::isspace(static_cast<unsigned char>(word[0]))) return std::nullopt;
     char* end = nullptr;
-    errno = 0;
-    const float f = std::strtof(word.c_str(), &end);
-    if (end != word.c_str() + word.size() || !std::isfinite(f)) return std::nullopt;
-    return f;
+    const auto v = read(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+}  // namespace
+
+std::optional<float> parseFloat(const std::string& word) {
+    // Straight to float: through a double, a decimal text could round twice.
+    return finiteNumber(word, [](const char* text, char** end) { return std::strtof(text, end); });
 }
 
 std::optional<std::int32_t> parseInt(const std::string& word) {
@@ -139,8 +147,7 @@ public:
         } else if (head == "frames") {
             args(1, 1, "frames N");
             c.op = Op::Frames;
-            c.number = integer(w_[1]);
-            if (c.number < 0) throw Malformed{"a frame count cannot be negative: " + quoted(w_[1])};
+            c.number = frameCount(w_[1]);
         } else if (head == "seconds") {
             args(1, 1, "seconds S");
             c.op = Op::Frames;
@@ -157,7 +164,7 @@ public:
             c.v[1] = number(w_[3]);
             c.number = 1;
             if (w_.size() > 4) {
-                c.number = integer(w_[4]);
+                c.number = frameCount(w_[4]);
                 if (c.number < 1) throw Malformed{"a drag lasts at least 1 frame: " + quoted(w_[4])};
             }
         } else if (head == "set") {
@@ -238,17 +245,25 @@ private:
         if (!digits || errno == ERANGE) throw Malformed{"bad seed " + quoted(word)};
         return v;
     }
+    // One command runs at most kMaxFrames frames: more is a slip of the keyboard
+    // that would hold the run for hours.
+    static Malformed tooLong(const std::string& word) {
+        return {"too long: " + quoted(word) + ", one command runs at most " + std::to_string(kMaxFrames) + " frames"};
+    }
+    static std::int64_t frameCount(const std::string& word) {
+        const std::int32_t n = integer(word);
+        if (n < 0) throw Malformed{"a frame count cannot be negative: " + quoted(word)};
+        if (n > kMaxFrames) throw tooLong(word);
+        return n;
+    }
     static std::int64_t framesOf(const std::string& word) {
-        char* end = nullptr;
-        const double s = word.empty() ? NAN : std::strtod(word.c_str(), &end);
-        if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(s)) {
-            throw Malformed{"bad number " + quoted(word)};
-        }
-        if (s < 0) throw Malformed{"a duration cannot be negative: " + quoted(word)};
+        const auto s = finiteNumber(word, [](const char* text, char** end) { return std::strtod(text, end); });
+        if (!s) throw Malformed{"bad number " + quoted(word)};
+        if (*s < 0) throw Malformed{"a duration cannot be negative: " + quoted(word)};
         // The tolerance keeps a duration of a whole number of frames from
         // gaining one through the rounding of its decimal text.
-        const double frames = std::ceil(s * 60.0 - 1e-6);
-        if (frames > std::numeric_limits<std::int32_t>::max()) throw Malformed{"too long: " + quoted(word)};
+        const double frames = std::ceil(*s * 60.0 - 1e-6);
+        if (frames > static_cast<double>(kMaxFrames)) throw tooLong(word);
         return frames < 0 ? 0 : static_cast<std::int64_t>(frames);
     }
 

@@ -31,6 +31,9 @@ std::optional<float> parseFloat(const std::string& word);
 // A 32-bit signed integer: the whole word, in range.
 std::optional<std::int32_t> parseInt(const std::string& word);
 
+// The most frames one command (frames, seconds, drag) may run: about 4.6 hours of play.
+inline constexpr std::int64_t kMaxFrames = 1'000'000;
+
 // The whole numbers an expectation accepts: one value N, or A..B with A <= B.
 struct Range {
     std::int64_t lo = 0, hi = 0;

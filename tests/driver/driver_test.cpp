@@ -147,7 +147,7 @@ TEST(DriverNumbers, SecondsBecomeWholeFrames) {
     const std::vector<std::pair<const char*, std::int64_t>> cases = {
         {"seconds 1.25", 75}, {"seconds 0.1", 6},   {"seconds 1", 60},    {"seconds 0", 0},
         {"seconds 0.0001", 1}, {"seconds 0.035", 3}, {"seconds 3.02", 182}, {"seconds 4.15", 249},
-        {"seconds 8.3", 498}, {"frames 7", 7},
+        {"seconds 8.3", 498}, {"frames 7", 7},     {"frames 1000000", 1000000}, {"seconds 16666.6", 999996},
     };
     for (const auto& [line, frames] : cases) {
         const auto parsed = host::headless::parseScript("t.play", line, none);
@@ -174,6 +174,13 @@ TEST_F(Driver, MalformedLineExitsTwoWithItsPlace) {
         {"frames x", "bad whole number \"x\""},
         {"frames 2147483648", "bad whole number"},
         {"frames -1", "negative"},
+        {"frames 1000001", "too long: \"1000001\", one command runs at most 1000000 frames"},
+        {"seconds 16667", "too long"},
+        {"seconds 1e300", "too long"},
+        {"seconds \" 1\"", "bad number \" 1\""},
+        {"seconds inf", "bad number \"inf\""},
+        {"drag player 1 2 1000001", "too long"},
+        {"drag player 1 2 -1", "negative"},
         {"seconds 1,5", "bad number \"1,5\""},
         {"seconds -1", "negative"},
         {"seed -1", "bad seed"},

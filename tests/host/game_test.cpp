@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,23 @@ TEST(HostLoad, RequestedInAFrameTakesEffectBeforeAnyHookOfTheNextAndEndsTheOldSc
     EXPECT_EQ(rig.count("A:Ping"), 0);
     EXPECT_EQ(rig.game.pendingCalls(), 0u);
     EXPECT_EQ(rig.game.runningSequences(), 0u);
+}
+
+TEST(HostLoad, ASceneNoOneMadeIsRefusedAndTheSceneGoesOn) {
+    Log log;
+    Rig rig(log, {scene("S", [&](Game& g) { probeOn(g, log, "A").whenStart = [](Probe& p) { p.run(p.Forever(0)); }; })});
+    rig.game.loadScene("S");
+    rig.game.frame();
+    testing::internal::CaptureStderr();
+    rig.game.loadScene("Nowhere");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("\"Nowhere\""), std::string::npos) << err;
+    EXPECT_FALSE(rig.game.loadPending());
+    const long ticks = rig.count("A:tick");
+    rig.frames(2);
+    EXPECT_EQ(rig.game.sceneName(), "S");
+    EXPECT_EQ(rig.count("A:create"), 1) << "not built again";
+    EXPECT_EQ(rig.count("A:tick"), ticks + 2) << "its sequence goes on";
 }
 
 // ---------------------------------------------------------------- one frame
@@ -305,6 +324,31 @@ TEST(HostTimeScale, ZeroStopsGameTimeButNotFramesOrPointer) {
     rig.game.setTimeScale(1);
     EXPECT_EQ(rig.framesUntil([&] { return rig.count("A:Ping") == 1; }), 5);
     EXPECT_EQ(rig.count("A:step1"), 1);
+}
+
+// A scale that is not a number or beyond reason must not stop game time for
+// ever (NaN) nor make a frame owe endless physics ticks (infinity).
+TEST(HostTimeScale, OutsideItsRangeItIsClamped) {
+    struct Case {
+        float given, kept;
+    };
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    for (const Case c : {Case{kNaN, 0}, Case{-1, 0}, Case{-kInf, 0}, Case{kInf, Game::kMaxTimeScale},
+                         Case{1e30f, Game::kMaxTimeScale}, Case{Game::kMaxTimeScale, Game::kMaxTimeScale},
+                         Case{2.5f, 2.5f}}) {
+        SCOPED_TRACE(testing::Message() << c.given);
+        Log log;
+        Rig rig(log, {scene("S", [&](Game& g) { probeOn(g, log, "A"); })});
+        rig.game.loadScene("S");
+        rig.game.setTimeScale(c.given);
+        EXPECT_EQ(rig.game.timeScale(), c.kept);
+        rig.game.frame();
+        EXPECT_TRUE(std::isfinite(rig.game.gameTime()));
+        EXPECT_NEAR(rig.game.gameTime(), c.kept / 60.0, 1e-9);
+        // One tick per 0.02 s of the frame's game time.
+        EXPECT_EQ(rig.count("A:physics"), static_cast<long>(c.kept / 60.0 / 0.02 + 1e-6));
+    }
 }
 
 TEST(HostTimeScale, StretchesDelayedCallsAndWaits) {

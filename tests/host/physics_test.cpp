@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,50 @@ TEST(HostPhysics, ADynamicBodyHitsAKinematicOne) {
     EXPECT_EQ(rig.count("Bomb:collide Cube"), 1);
     EXPECT_EQ(rig.count("Cube:collide Bomb"), 1);
     EXPECT_NEAR(rig.game.findByName("Bomb")->position().y, -1.25f, 0.05f) << "rests on the kinematic cube";
+}
+
+// A script that computes a position of 0/0 must not poison the world: the body
+// keeps its last pose (a falling one hands it back to its object) and the
+// others go on.
+TEST(HostPhysics, ANonFinitePositionIsNotTaken) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    Log log;
+    Rig rig(log, {scene("S", [&](Game& g) {
+                probeOn(g, log, "Lost", bodyAt(BodyType::Dynamic, {-6, 2, 0}, {1, 1}));
+                probeOn(g, log, "Kin", bodyAt(BodyType::Kinematic, {6, 0, 0}, {1, 1}));
+                probeOn(g, log, "Faller", bodyAt(BodyType::Dynamic, {6, 3, 0}, {1, 1}));
+            })});
+    rig.game.loadScene("S");
+    rig.frames(5);
+    host::Object& lost = *rig.game.findByName("Lost");
+    const float lostY = lost.position().y;
+    lost.setPosition({kNaN, kNaN, 0});
+    rig.game.findByName("Kin")->setPosition({kNaN, 0, 0});
+    rig.frames(120);
+
+    const Vec3 l = lost.position();
+    EXPECT_NEAR(l.x, -6, 1e-3) << "the body kept its place and gave it back";
+    EXPECT_LT(l.y, lostY) << "and went on falling";
+    // The kinematic box kept its place: the box that falls onto it rests there.
+    EXPECT_EQ(rig.count("Faller:collide Kin"), 1);
+    EXPECT_NEAR(rig.game.findByName("Faller")->position().y, 1, 0.05f);
+}
+
+// A scale beyond reason gives a collider no finite mass; it is held to a size
+// the solver can take, and the body goes on falling and landing.
+TEST(HostPhysics, AHugeScaleKeepsABodyFinite) {
+    Log log;
+    Rig rig(log, {scene("S", [&](Game& g) {
+                probeOn(g, log, "Floor", bodyAt(BodyType::Static, {0, -4, 0}, {40, 1}));
+                probeOn(g, log, "Huge", bodyAt(BodyType::Dynamic, {0, 2, 0}, {1, 1}));
+            })});
+    rig.game.loadScene("S");
+    rig.frames(5);
+    rig.game.findByName("Huge")->setLocalScale({1e30f, 1e30f, 1});
+    rig.frames(120);
+    const Vec3 h = rig.game.findByName("Huge")->position();
+    EXPECT_TRUE(std::isfinite(h.x) && std::isfinite(h.y)) << h.x << ", " << h.y;
+    EXPECT_EQ(rig.count("Huge:collide Floor"), 1);
 }
 
 TEST(HostPhysics, BodiesGoWithTheirObjectsAndTheirScene) {

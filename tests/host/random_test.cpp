@@ -81,24 +81,26 @@ TEST(HostRandom, AFloatRangeStaysWithinItsEndsAndSpreadsOverThem) {
     struct Case {
         float a, b;
     };
-    for (const Case c : {Case{0, 1}, Case{-2.5f, 7.25f}, Case{-9.0f, -8.5f}, Case{3, 3}}) {
+    // The ends may come in either order, as for whole numbers.
+    for (const Case c : {Case{0, 1}, Case{-2.5f, 7.25f}, Case{-9.0f, -8.5f}, Case{3, 3}, Case{4, -1}}) {
         SCOPED_TRACE(testing::Message() << c.a << ".." << c.b);
+        const float lo = std::min(c.a, c.b), hi = std::max(c.a, c.b);
         Random r(11);
         double sum = 0;
-        float least = c.b, most = c.a;
+        float least = hi, most = lo;
         constexpr int kDraws = 20000;
         for (int i = 0; i < kDraws; ++i) {
             const float v = r.range(c.a, c.b);
-            ASSERT_GE(v, c.a);
-            ASSERT_LE(v, c.b);
+            ASSERT_GE(v, lo);
+            ASSERT_LE(v, hi);
             sum += v;
             least = std::min(least, v);
             most = std::max(most, v);
         }
-        const float span = c.b - c.a;
+        const float span = hi - lo;
         EXPECT_NEAR(sum / kDraws, (c.a + c.b) / 2.0, span * 0.01 + 1e-6);
-        EXPECT_LE(least, c.a + span * 0.001f);
-        EXPECT_GE(most, c.b - span * 0.001f);
+        EXPECT_LE(least, lo + span * 0.001f);
+        EXPECT_GE(most, hi - span * 0.001f);
     }
 }
 
