@@ -203,18 +203,21 @@ TEST_F(Adverts, OnlyAFinishedRewardedAdvertPaysTheReward) {
     ASSERT_EQ(LoseMenu::plusWatchMon, 3000);
     struct Case {
         host::ShowResult result;
+        std::int32_t reward;  // held when the result arrives
         std::int32_t money;
     };
-    const Case cases[] = {{host::ShowResult::Failed, 1750},
-                          {host::ShowResult::Skipped, 1750},
-                          {host::ShowResult::Finished, 4750},
-                          {host::ShowResult::Finished, 7750}};
+    const Case cases[] = {{host::ShowResult::Failed, 3000, 1750},
+                          {host::ShowResult::Skipped, 3000, 1750},
+                          {host::ShowResult::Finished, 3000, 4750},
+                          {host::ShowResult::Finished, 3000, 7750},
+                          {host::ShowResult::Finished, 120, 7870},
+                          {host::ShowResult::Skipped, 120, 7870}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.result));
         tapWatch();
         ads.finish(c.result);
         game::SaveInformation::money = -1;
-        LoseMenu::plusWatchMon = 3000;
+        LoseMenu::plusWatchMon = c.reward;
         RedBomb::lose = false;  // the menu's tick leaves the working copy alone
         game.frame();
         EXPECT_EQ(prefs.get("Money"), c.money);

@@ -22,6 +22,7 @@
 #include "profile/Fields.h"
 #include "profile/SaveInformation.h"
 #include "scenes/Scenes.h"
+#include "tests/game/level_scene_test.h"
 #include "tests/host/probe.h"
 
 namespace {
@@ -29,9 +30,8 @@ namespace {
 using host::Object;
 using host::Vec3;
 
-// The level scene in the tutorial (it drops no bombs of its own) with a saved
-// profile of three hearts and 1000 money; the class-wide fields are put back
-// when it goes.
+// The level scene in the tutorial with a saved profile of three hearts and
+// 1000 money; the class-wide fields are put back when it goes.
 struct Level {
     game::FieldSnapshot fieldsBefore;
     probe::Log log;
@@ -39,10 +39,7 @@ struct Level {
     std::map<std::string, std::int64_t> base;
 
     Level() {
-        rig.prefs.set("HighScore", 0);
-        rig.prefs.set("Attemps", 3);
-        rig.prefs.set("Level", 0);
-        rig.prefs.set("xHearts", 3);
+        tutorial::saveProfile(rig.prefs);
         rig.prefs.set("Money", 1000);
         rig.game.loadScene("1lvl");
         rig.frames(1);
@@ -143,7 +140,8 @@ TEST(LevelBombs, OnTheBarrier) {
 }
 
 // Stop1 (called by the scene's animation of a caught money bomb, where there
-// is one) destroys the bomb 1.4 s of game time later, hidden as it is.
+// is one) destroys the bomb 1.4 s of game time later (84 frames at full
+// speed), hidden as it is.
 TEST(LevelBombs, MoneyBombStop1DestroysItLater) {
     Level l;
     game::SpawnBombs::level = 1;
@@ -157,11 +155,12 @@ TEST(LevelBombs, MoneyBombStop1DestroysItLater) {
     EXPECT_EQ(l.rig.game.live("MoneyBomb"), 0);
 }
 
-// With the cube gone, a drag moves nothing and the frame tick still follows
-// the walls without a cube to test against them.
+// With the cube gone, a drag has nothing to move and is ignored, and the
+// frame tick still follows the walls with no cube to test against them, red
+// as they are.
 TEST(LevelBombs, DragWithoutTheCube) {
     Level l;
-    l.rig.prefs.set("Level", 1);
+    l.rig.prefs.set("Level", 1);  // past the tutorial's test, the drag reaches the missing cube
     l.named("player").destroy();
     game::PolAnimation::firstWALLcolor = 0;
     game::PolAnimation::secondWALLcolor = 0;

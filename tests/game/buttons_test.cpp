@@ -220,9 +220,14 @@ TEST_F(Buttons, InformMenuButShrinksByDeltaKeepsDepthAndLoadsItsNamedScene) {
             if (c.delta != 15) s.delta = c.delta;
             if (c.name) s.name = c.name;
         });
-        auto* s = object("InformMenuBut").script<game::InformMenuBut>();
-        EXPECT_EQ(s->delta, c.delta);
-        EXPECT_EQ(s->name, c.name ? c.name : "Information");
+        // What the script gives the fields it is not handed.
+        const auto* s = object("InformMenuBut").script<game::InformMenuBut>();
+        if (c.delta == 15) {
+            EXPECT_EQ(s->delta, 15.0f);
+        }
+        if (!c.name) {
+            EXPECT_EQ(s->name, "Information");
+        }
         RedBomb::lose = true;
         ArrowButtonShop::pageOfShop = 2;
         game().setTimeScale(0.5f);
@@ -425,7 +430,8 @@ TEST_F(Buttons, ResumeButtonClearsThePauseAndSetsTimeScaleOneOnRelease) {
     EXPECT_TRUE(object("scoreText").shown());
 }
 
-// With the guard still up, a press cannot pause; a resume lowers the guard.
+// With the guard still up, a press cannot pause; once the guard is down
+// again (as a resume leaves it), the next press pauses.
 TEST_F(Buttons, PauseButtonPausesOnlyWhileTheGuardIsDown) {
     open(buildPause);
     game::PauseButton::i = 1;

@@ -10,15 +10,11 @@
 #include <vector>
 
 #include "arena/CameraShaking.h"
-#include "host/ads.h"
 #include "host/game.h"
-#include "host/prefs.h"
-#include "host/web.h"
 #include "level/PauseButton.h"
 #include "level/RedBomb.h"
 #include "level/SpawnBombs.h"
-#include "profile/Fields.h"
-#include "scenes/Scenes.h"
+#include "tests/game/level_scene_test.h"
 
 namespace {
 
@@ -46,34 +42,22 @@ TEST(CameraShakeAmplitude, ByScoreAndHit) {
 
 float length(host::Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-// The level scene at the tutorial level, which drops no bombs of its own.
-class LevelSceneShake : public ::testing::Test {
+class LevelSceneShake : public tutorial::LevelSceneTest {
 protected:
     void SetUp() override {
         CameraShaking::shouldShake = false;
         game::RedBomb::shooting = false;
         game::RedBomb::lose = false;
         game::PauseButton::pause = false;
-        prefs.set("HighScore", 0);
-        prefs.set("xHearts", 3);
-        prefs.set("Attemps", 3);
-        prefs.set("Level", 0);
-        game.loadScene("1lvl");
-        game.frame();
+        openLevel();
         camera = game.findByName("CameraShaking");
         ASSERT_NE(camera, nullptr);
         shaker = camera->script<CameraShaking>();
         ASSERT_NE(shaker, nullptr);
     }
-    void TearDown() override { fields.restore(); }
 
     host::Vec3 offset() const { return camera->localPosition() - rest; }
 
-    game::FieldSnapshot fields;
-    host::MemoryPrefs prefs;
-    host::ScriptedAds ads;
-    host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
     host::Object* camera = nullptr;
     CameraShaking* shaker = nullptr;
     const host::Vec3 rest{0, 0, -10};

@@ -1,9 +1,11 @@
-// The class-wide fields table (kinds, snapshots, texts) and the saturating
-// sums: what the driver scripts lean on but cannot see themselves.
+// The class-wide fields table (kinds, snapshots, texts), the saturating sums
+// and the keys the profile loader leaves in the store: what the driver scripts
+// lean on but cannot see themselves (to a script an absent key reads as a 0).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <variant>
@@ -20,6 +22,7 @@
 #include "level/SpawnBombs.h"
 #include "profile/Fields.h"
 #include "profile/Saturate.h"
+#include "profile/SaveInformation.h"
 
 namespace {
 
@@ -59,6 +62,89 @@ TEST(Saturate, SumsAndProductsThatWouldWrapStopInstead) {
                              Product{65536, -65536, kMin}, Product{kMin, -1, kMax}, Product{kMin, 1, kMin},
                              Product{kMax, 0, 0}})
         EXPECT_EQ(game::mulSat(c.a, c.b), c.product) << c.a << " * " << c.b;
+}
+
+// ---------------------------------------------------------------- the profile loader
+
+using Store = std::map<std::string, std::int32_t>;
+
+// A level scene that holds only the loader.
+std::vector<host::SceneDef> loaderScene() {
+    return {{"1lvl", [](host::Game& g) {
+                 host::ObjectDef d;
+                 d.name = "SaveInformation";
+                 g.create(d).add<game::SaveInformation>();
+             }}};
+}
+
+class Loader : public ::testing::Test {
+protected:
+    void TearDown() override { fields.restore(); }
+
+    game::FieldSnapshot fields;
+    host::MemoryPrefs prefs;
+    host::ScriptedAds ads;
+    host::RecordingWeb web;
+};
+
+const Store kFirstRun{
+    {"HighScore", 0},   {"Money", 0},        {"xHearts", 1},       {"Attemps", 3},      {"GreenBlock", 0},
+    {"YellowBlock", 2}, {"OrrangeBlock", 0}, {"PinkBlock", 0},     {"BlueBlock", 0},    {"PurpleBlock", 0},
+    {"DarkBlueBlock", 0}, {"DarkGreenBlock", 0}, {"Level", 0},     {"xBigBariers", 1},  {"xChangers", 1},
+    {"xScalings", 1},   {"Deathes", 0},
+};
+
+// The first run writes the 17 keys and nothing else, leaves the mirrors as
+// they were and loads the level scene again; there the loader finds the
+// profile, fills the mirrors and writes nothing more.
+TEST_F(Loader, FirstRunWritesExactlyTheDefaultProfileAndReloads) {
+    game::SaveInformation::highScore = 7;
+    game::SaveInformation::money = 8;
+    game::SaveInformation::xHearts = 9;
+    host::Game g({prefs, ads, web}, loaderScene());
+    g.loadScene("1lvl");
+    g.frame();
+    EXPECT_EQ(prefs.all(), kFirstRun);
+    EXPECT_EQ(game::SaveInformation::highScore, 7);
+    EXPECT_EQ(game::SaveInformation::money, 8);
+    EXPECT_EQ(game::SaveInformation::xHearts, 9);
+    ASSERT_TRUE(g.loadPending());
+    g.frame();
+    EXPECT_EQ(g.sceneName(), "1lvl");
+    EXPECT_FALSE(g.loadPending());
+    EXPECT_EQ(prefs.all(), kFirstRun);
+    EXPECT_EQ(game::SaveInformation::highScore, 0);
+    EXPECT_EQ(game::SaveInformation::money, 0);
+    EXPECT_EQ(game::SaveInformation::xHearts, 1);
+}
+
+// Any one of "HighScore", "Money" and "xHearts" makes a profile: no default is
+// written, only the attempts rule's two keys (the absent "Attemps" reads 0).
+// Other keys alone make none, and the first run writes over them.
+TEST_F(Loader, WhichKeysMakeAProfile) {
+    struct Case {
+        Store before;
+        Store after;
+        bool reloads;
+    };
+    const Case cases[] = {
+        {{{"HighScore", 99}}, {{"HighScore", 99}, {"Level", 1}, {"Attemps", 3}}, false},
+        {{{"Money", 40}}, {{"Money", 40}, {"Level", 1}, {"Attemps", 3}}, false},
+        {{{"xHearts", 2}}, {{"xHearts", 2}, {"Level", 1}, {"Attemps", 3}}, false},
+        {{{"Money", 0}, {"Attemps", 2}, {"Level", 4}}, {{"Money", 0}, {"Attemps", 2}, {"Level", 4}}, false},
+        {{{"Level", 4}, {"Attemps", 1}, {"Deathes", 3}, {"xScalings", 9}}, kFirstRun, true},
+        {{{"YellowBlock", 0}, {"GreenBlock", 2}}, kFirstRun, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.begin()->first + (c.before.size() > 1 ? " and more" : ""));
+        host::MemoryPrefs store;
+        for (const auto& [key, value] : c.before) store.set(key, value);
+        host::Game g({store, ads, web}, loaderScene());
+        g.loadScene("1lvl");
+        g.frame();
+        EXPECT_EQ(store.all(), c.after);
+        EXPECT_EQ(g.loadPending(), c.reloads);
+    }
 }
 
 // ---------------------------------------------------------------- the table

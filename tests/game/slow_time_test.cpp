@@ -17,6 +17,7 @@
 #include "profile/Fields.h"
 #include "scenes/Build.h"
 #include "scenes/Scenes.h"
+#include "tests/game/level_scene_test.h"
 
 namespace {
 
@@ -31,24 +32,17 @@ float drained(float fill) {
     return f < 0 ? 0 : f;
 }
 
-// The level scene at the tutorial level, which drops no bombs of its own.
-class LevelSceneSlowTime : public ::testing::Test {
+class LevelSceneSlowTime : public tutorial::LevelSceneTest {
 protected:
     void SetUp() override {
         TimeBomb::isActive = false;
         TimePanelAnimation::i = 0;
         game::RedBomb::lose = false;
         game::PauseButton::pause = false;
-        prefs.set("HighScore", 0);
-        prefs.set("xHearts", 3);
-        prefs.set("Attemps", 3);
-        prefs.set("Level", 0);
     }
-    void TearDown() override { fields.restore(); }
 
     void load() {
-        game.loadScene("1lvl");
-        game.frame();
+        openLevel();
         host::Object* panel = game.findByName("timePanel");
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(panel->fill(), nullptr);
@@ -69,11 +63,6 @@ protected:
     }
     std::int64_t emitted() const { return game.findByName("ParticleTimeBomb")->particles()->emitted(); }
 
-    game::FieldSnapshot fields;
-    host::MemoryPrefs prefs;
-    host::ScriptedAds ads;
-    host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
     host::Object* timePanel = nullptr;
 };
 
@@ -138,53 +127,35 @@ TEST_F(LevelSceneSlowTime, SecondCatchRefillsAndDrainsTwiceAsFast) {
 }
 
 // A flag left set by an earlier level scene, whose calls that would end slow
-// time went with it: the new scene's panel restarts the countdown, drains one
-// step a frame and ends slow time 3 s later (180 frames at full speed).
+// time went with it, whatever countdown state came along (0 is set by hand: a
+// catch never leaves it past its own frame): the new scene's panel restarts
+// the countdown, drains one step a frame (at full speed a frame is longer than
+// the 0.01 s wait) and its own Stop ends slow time 3 s (180 frames) later,
+// with no time bomb in the scene to do it.
 TEST_F(LevelSceneSlowTime, CarriedOverFlagRunsOutInTheNextScene) {
-    TimeBomb::isActive = true;
-    TimePanelAnimation::i = 1;
-    load();
-    EXPECT_EQ(TimePanelAnimation::i, 1);
-    EXPECT_TRUE(timePanel->shown());
-    float expected = drained(1);
-    EXPECT_FLOAT_EQ(fill(), expected);
-    for (int k = 1; k < 180; ++k) {
+    for (const std::int32_t countdown : {1, 0}) {
+        SCOPED_TRACE(countdown);
+        TimeBomb::isActive = true;
+        TimePanelAnimation::i = countdown;
+        load();
+        EXPECT_EQ(TimePanelAnimation::i, 1);
+        EXPECT_TRUE(timePanel->shown());
+        float expected = drained(1);
+        EXPECT_FLOAT_EQ(fill(), expected);
+        for (int k = 1; k < 180; ++k) {
+            game.frame();
+            expected = drained(expected);
+            ASSERT_TRUE(TimeBomb::isActive) << "frame " << k;
+            ASSERT_FLOAT_EQ(fill(), expected) << "frame " << k;
+        }
         game.frame();
-        expected = drained(expected);
-        ASSERT_TRUE(TimeBomb::isActive) << "frame " << k;
-        ASSERT_FLOAT_EQ(fill(), expected) << "frame " << k;
-    }
-    game.frame();
-    EXPECT_FALSE(TimeBomb::isActive);
-    EXPECT_FALSE(timePanel->shown());
-    EXPECT_EQ(fill(), 1);
-    game.frame();
-    EXPECT_EQ(game.timeScale(), 1);
-}
-
-// The panel on its own, with the flag set and its countdown not started (set
-// by hand; a catch never leaves this state): the panel's frame tick starts the
-// countdown; at full speed a frame is longer than the 0.01 s wait, so it still
-// drains one step per frame, and 3 s (180 frames) later the panel's own Stop
-// ends slow time without any bomb's.
-TEST_F(LevelSceneSlowTime, PanelStopEndsSlowTimeOnItsOwn) {
-    TimeBomb::isActive = true;
-    TimePanelAnimation::i = 0;
-    load();
-    EXPECT_EQ(TimePanelAnimation::i, 1);
-    EXPECT_TRUE(timePanel->shown());
-    float expected = drained(1);
-    EXPECT_FLOAT_EQ(fill(), expected);
-    for (int k = 1; k < 180; ++k) {
+        EXPECT_FALSE(TimeBomb::isActive);
+        EXPECT_FALSE(timePanel->shown());
+        EXPECT_EQ(fill(), 1);
+        EXPECT_EQ(game.live("TimeBomb"), 0);
         game.frame();
-        expected = drained(expected);
-        ASSERT_FLOAT_EQ(fill(), expected) << "frame " << k;
-        ASSERT_TRUE(TimeBomb::isActive);
+        EXPECT_EQ(game.timeScale(), 1);
     }
-    game.frame();
-    EXPECT_FALSE(TimeBomb::isActive);
-    EXPECT_FALSE(timePanel->shown());
-    EXPECT_EQ(fill(), 1);
 }
 
 // A tiny scene with a time bomb template, a floor, a body tagged "Barier", the

@@ -220,7 +220,8 @@ TEST_F(Waves, TheOtherLevelsKeepTheirBeatWhileTheChangerRunsAndDropAgainAfter) {
 
 // ---------------------------------------------------------------- templates and places
 
-// The template entry each level gives a draw r, written out from its odds table.
+// The template entry each level picks for a draw r: the rare ones at the
+// lowest draws, the red bomb for the rest.
 int entryFor(std::int32_t level, std::int32_t r) {
     switch (level) {
     case 2: return r == 0 ? 1 : r == 1 ? 2 : 0;
