@@ -13,7 +13,7 @@ void InformMenuBut::onPointerPress() {
 void InformMenuBut::onPointerRelease() {
     const host::Vec3 s = object().localScale();
     object().setLocalScale({s.x + delta, s.y + delta, s.z});
-    if (game().knowsScene(name)) game().loadScene(name);
+    game().loadScene(name);  // the host refuses a name it does not know
 }
 
 }  // namespace game

@@ -204,22 +204,28 @@ TEST(HostDelayedCalls, OneScheduledByACallWaitsForALaterFrame) {
     EXPECT_EQ(rig.count("A:Ping"), 10);
 }
 
+// A parent "A" and its child "C", each with a delayed call 0.1 s after its
+// start (Ping and Pong) and a sequence that ticks every frame.
+void parentAndChild(Game& g, Log& log) {
+    Probe& a = probeOn(g, log, "A");
+    a.whenStart = [](Probe& p) {
+        p.callAfter(0.1f, &Probe::Ping);
+        p.run(p.Forever(0));
+    };
+    ObjectDef child;
+    child.parent = a.object().ref();
+    probeOn(g, log, "C", child).whenStart = [](Probe& p) {
+        p.callAfter(0.1f, &Probe::Pong);
+        p.run(p.Forever(0));
+    };
+}
+
 // Hiding ends sequences, also of children hidden with their parent, but delayed
 // calls still run, hidden or not; showing again does not bring sequences back.
 TEST(HostDelayedCalls, SurviveHidingWhileSequencesEnd) {
     Log log;
     Rig rig(log, {scene("S", [&](Game& g) {
-                Probe& a = probeOn(g, log, "A");
-                a.whenStart = [](Probe& p) {
-                    p.callAfter(0.1f, &Probe::Ping);
-                    p.run(p.Forever(0));
-                };
-                ObjectDef child;
-                child.parent = a.object().ref();
-                probeOn(g, log, "C", child).whenStart = [](Probe& p) {
-                    p.callAfter(0.1f, &Probe::Pong);
-                    p.run(p.Forever(0));
-                };
+                parentAndChild(g, log);
             })});
     rig.game.loadScene("S");
     rig.frames(2);
@@ -244,17 +250,7 @@ TEST(HostDelayedCalls, SurviveHidingWhileSequencesEnd) {
 TEST(HostDelayedCalls, EndWithTheirObjectAndItsChildrenLikeSequences) {
     Log log;
     Rig rig(log, {scene("S", [&](Game& g) {
-                Probe& a = probeOn(g, log, "A");
-                a.whenStart = [](Probe& p) {
-                    p.callAfter(0.1f, &Probe::Ping);
-                    p.run(p.Forever(0));
-                };
-                ObjectDef child;
-                child.parent = a.object().ref();
-                probeOn(g, log, "C", child).whenStart = [](Probe& p) {
-                    p.callAfter(0.1f, &Probe::Pong);
-                    p.run(p.Forever(0));
-                };
+                parentAndChild(g, log);
                 probeOn(g, log, "Other").whenStart = [](Probe& p) { p.callAfter(0.1f, &Probe::Ping); };
             })});
     rig.game.loadScene("S");
