@@ -25,13 +25,16 @@ Object::Object(Game& game, std::uint64_t id, ObjectDef def)
       rotation_(def.rotation),
       scale_(def.scale),
       body_(def.body),
-      pointerArea_(def.pointerArea) {
+      pointerArea_(def.pointerArea),
+      restPosition_(def.position),
+      restScale_(def.scale),
+      restAlpha_(def.shape ? def.shape->color.a : def.text ? def.text->color.a : 1) {
     if (def.shape) renderer_.emplace(*def.shape);
     if (def.text) text_.emplace(std::move(*def.text));
     if (def.fill) fill_.emplace(*def.fill);
     if (def.particles) particles_.emplace(*def.particles);
     if (def.camera) camera_.emplace(*def.camera);
-    if (def.animator) animator_.emplace();
+    if (def.animator || !def.clips.empty()) animator_.emplace(std::move(def.clips));
 }
 
 Object::~Object() = default;
@@ -86,6 +89,37 @@ Vec3 Object::worldScale() const {
     return {scale_.x * ps.x, scale_.y * ps.y, scale_.z * ps.z};
 }
 
+void Object::animate(float dt, bool shown) {
+    if (!animator_) return;
+    auto setAlpha = [this](float a) {
+        if (renderer_) {
+            Color c = renderer_->color();
+            c.a = a;
+            renderer_->setColor(c);
+        } else if (text_) {
+            Color c = text_->color();
+            c.a = a;
+            text_->setColor(c);
+        }
+    };
+    const std::vector<Clip>& clips = animator_->clips();
+    for (std::size_t k : animator_->takeStopped()) {
+        const Clip& c = clips[k];
+        if (!c.offset.empty()) localPosition_ = restPosition_;
+        if (!c.scale.empty()) scale_ = restScale_;
+        if (!c.alpha.empty()) setAlpha(restAlpha_);
+    }
+    // A hidden object's clips stand still; a stopped one still goes back to rest.
+    if (!shown) return;
+    animator_->advance(dt);
+    for (const Animator::Playing& p : animator_->playing()) {
+        const ClipPose pose = sample(clips[p.clip], p.time);
+        if (pose.offset) localPosition_ = restPosition_ + *pose.offset;
+        if (pose.scale) scale_ = *pose.scale;
+        if (pose.alpha) setAlpha(*pose.alpha);
+    }
+}
+
 void Object::attach(std::unique_ptr<Script> script) {
     script->object_ = this;
     Script& s = *script;
@@ -117,6 +151,13 @@ Ads& Script::ads() const { return game().ads(); }
 Web& Script::web() const { return game().web(); }
 Random& Script::random() const { return game().random(); }
 Log& Script::log() const { return game().log(); }
+
+void Needs::check(const char* field, bool present) {
+    if (present) return;
+    ++missing_;
+    std::fprintf(stderr, "bombcube: scene \"%s\": object \"%s\" has no \"%s\"; what needs it does nothing\n",
+                 scene_.c_str(), object_.c_str(), field);
+}
 
 // ---------------------------------------------------------------- game
 
@@ -265,6 +306,12 @@ void Game::performLoad() {
     building_ = true;
     it->build(*this);
     building_ = false;
+    // Missing scene data is named once, here, rather than at every step that needs it.
+    for (const auto& o : objects_)
+        for (const auto& sc : o->scripts_) {
+            Needs n(sceneName_, o->name_);
+            sc->needs(n);
+        }
     // Every creation call, then every start call, in scene order.
     createAndStartPending();
     runOwedStarts();
@@ -325,9 +372,11 @@ void Game::frame() {
     // 4. Frame hooks.
     forShownScripts([](Script& s) { s.onFrame(); });
 
-    // 5. Delayed calls that are due, then sequences whose wait has ended.
+    // 5. Delayed calls that are due, then sequences whose wait has ended; then
+    //    the animators' clips.
     runDueCalls();
     runDueSequences();
+    animate();
 
     // 6. Destruction, once and last; then looks and the store.
     flushDestroyed();
@@ -568,6 +617,14 @@ void Game::flushDestroyed() {
         }
     }
     objects_.swap(keep);
+}
+
+// ---------------------------------------------------------------- animators
+
+void Game::animate() {
+    const float dt = deltaTime();
+    for (auto& o : objects_)
+        if (o->animator_ && !o->destroyed_) o->animate(dt, o->shown());
 }
 
 // ---------------------------------------------------------------- particles

@@ -6,6 +6,7 @@
 //   3. pointer press and release events, then a drag while the pointer is held;
 //   4. frame hooks of every shown script;
 //   5. delayed calls that are due, oldest first; then sequences whose wait has ended;
+//      then the animators of shown objects advance their clips by the frame's game time;
 //   6. objects marked for destruction go; the store commits what changed.
 #include <algorithm>
 #include <cstdint>
@@ -132,6 +133,7 @@ private:
     void runDueSequences();
     void stepSequence(std::size_t index);
     void flushDestroyed();
+    void animate();
     void advanceParticles();
 
     void objectHidden(Object& o);

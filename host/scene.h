@@ -54,6 +54,9 @@ struct ObjectDef {
     std::optional<BodyDef> body;
     std::optional<CameraDef> camera;
     bool animator = false;
+    // Its animator's clips (an object with clips has an animator); they move
+    // this object.
+    std::vector<Clip> clips;
     // A pointer-sensitive area of this size (local units, scaled by the object).
     std::optional<Vec2> pointerArea;
 };
@@ -95,6 +98,9 @@ public:
     Animator* animator() { return animator_ ? &*animator_ : nullptr; }
     ParticleEffect* particles() { return particles_ ? &*particles_ : nullptr; }
     Camera* camera() { return camera_ ? &*camera_ : nullptr; }
+    // Writes the channels of the animator's clips, from their rest values; a
+    // hidden object's clips stand still.
+    void animate(float dt, bool shown);
     const std::optional<BodyDef>& body() const { return body_; }
     const std::optional<Vec2>& pointerArea() const { return pointerArea_; }
 
@@ -143,6 +149,9 @@ private:
     std::optional<Camera> camera_;
     std::optional<BodyDef> body_;
     std::optional<Vec2> pointerArea_;
+    // What the animator's clips start from and go back to.
+    Vec3 restPosition_, restScale_;
+    float restAlpha_ = 1;
     std::vector<std::unique_ptr<Script>> scripts_;
 };
 

@@ -3,6 +3,7 @@
 // at fixed moments. Fields bound in the scene are plain public members.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/scene.h"
 #include "host/schedule.h"
@@ -15,9 +16,36 @@ class Web;
 class Random;
 class Log;
 
+// What a script lists of its scene bindings when its scene is built: each
+// missing one is named on stderr (scene, object, field). At run time the step
+// that needs a missing piece does nothing.
+class Needs {
+public:
+    Needs(const std::string& scene, const std::string& object) : scene_(scene), object_(object) {}
+    void operator()(const char* field, Ref r) { check(field, static_cast<bool>(r)); }
+    void operator()(const char* field, TemplateId t) { check(field, static_cast<bool>(t)); }
+    template <class T>
+    void operator()(const char* field, const std::vector<T>& list) {
+        check(field, !list.empty());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            check((std::string(field) + "[" + std::to_string(i) + "]").c_str(), static_cast<bool>(list[i]));
+    }
+    int missing() const { return missing_; }
+
+private:
+    void check(const char* field, bool present);
+    const std::string& scene_;
+    const std::string& object_;
+    int missing_ = 0;
+};
+
 class Script {
 public:
     virtual ~Script() = default;
+
+    // Lists the scene bindings this script needs (`n("player", player)`);
+    // the host checks them once the scene is built.
+    virtual void needs(Needs& /*n*/) const {}
 
     // First creation call: once, in step 1 of the frame that loads the scene, after
     // the scene made all its objects; for an object made from a template, at once.

@@ -17,6 +17,9 @@ constexpr float kSpawnHeight = 6;
 }  // namespace
 
 void SpawnBombs::onStart() {
+    // A new run never starts lost: the old scene's last tick may have set the
+    // flag again after the button that started this run cleared it.
+    RedBomb::lose = false;
     level = prefs().get("Level");
     game().setTimeScale(1);
     switch (level) {

@@ -177,11 +177,17 @@ TEST_F(Waves, ALostRunEndsTheWaveAtItsNextTest) {
     EXPECT_EQ(spawns_.size(), made);
 }
 
-TEST_F(Waves, ALevelStartedLostDropsNothing) {
-    game::RedBomb::lose = true;
-    start(3);
-    EXPECT_TRUE(spawns_.empty());
-    EXPECT_EQ(game_.runningSequences(), 0u);
+// The old scene's last tick may leave the flag set; the new level still plays.
+TEST_F(Waves, ALevelStartedAfterALossPlays) {
+    for (const std::int32_t level : {1, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        spawns_.clear();
+        game::RedBomb::lose = true;
+        start(level);
+        EXPECT_FALSE(game::RedBomb::lose);
+        frames(300);
+        EXPECT_FALSE(spawns_.empty());
+    }
 }
 
 // ---------------------------------------------------------------- the changer

@@ -753,3 +753,33 @@ TEST(HostStore, CommitsOnceAtTheEndOfAFrameThatChangedSomethingAndNeverOtherwise
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- missing scene data
+
+namespace {
+struct Needy : host::Script {
+    host::Ref target;
+    std::vector<host::Ref> list;
+    void needs(host::Needs& n) const override {
+        n("target", target);
+        n("list", list);
+    }
+};
+}  // namespace
+
+TEST(HostLoad, NamesEachMissingBindingOnceWhenTheSceneIsBuilt) {
+    Log log;
+    Rig rig(log, {scene("S", [&](Game& g) {
+                host::ObjectDef d;
+                d.name = "N";
+                Needy& n = g.create(d).add<Needy>();
+                n.list = {g.create(ObjectDef{}).ref(), host::Ref{}};
+            })});
+    testing::internal::CaptureStderr();
+    rig.game.loadScene("S");
+    rig.frames(3);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err,
+              "bombcube: scene \"S\": object \"N\" has no \"target\"; what needs it does nothing\n"
+              "bombcube: scene \"S\": object \"N\" has no \"list[1]\"; what needs it does nothing\n");
+}
