@@ -129,13 +129,14 @@ FieldSnapshot::FieldSnapshot() {
 }
 
 void FieldSnapshot::restore() const {
-    for (const auto& [ptr, value] : values_)
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    for (const auto& entry : values_)
         std::visit(
             [&](auto* p) {
                 using T = std::remove_pointer_t<decltype(p)>;
-                *p = std::get<T>(value);
+                *p = std::get<T>(entry.second);
             },
-            ptr);
+            entry.first);
 }
 
 namespace {

@@ -1,0 +1,122 @@
+#pragma once
+// The game in a browser page: the window's frame pacer, event router, painter
+// and letterbox driven by the browser's animation frames instead of a loop of
+// its own, with the profile on a folder that the page keeps in IndexedDB.
+//
+// Use (host/webloop/main.cpp): once the profile folder has been read back from
+// IndexedDB, make one PageLoop and hand it to the browser's frame callback:
+//     auto loop = std::make_unique<PageLoop>(profileFile, storeKept);
+//     emscripten_set_main_loop_arg(&PageLoop::onAnimationFrame, loop.release(), 0, 0);
+// It lives as long as the page does.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/game.h"
+#include "host/sdl/events.h"
+#include "host/sdl/handles.h"
+#include "host/sdl/house_ads.h"
+#include "host/sdl/painter.h"
+#include "host/sdl/window.h"
+#include "host/sqlite_prefs.h"
+#include "host/web.h"
+
+namespace host::webloop {
+
+// When the profile folder is next written back to IndexedDB: at most every
+// half second after a commit that changed something, and at once when the page
+// is hidden or closed. One write is in flight at a time; what a commit changes
+// while it is makes another write afterwards.
+class SyncPlan {
+public:
+    static constexpr double kSpacingMs = 500;
+
+    // A commit changed the profile, at `nowMs`.
+    void changed() { owed_ = true; }
+    // Whether to start a write now; `urgent` for a hidden or closed page.
+    bool due(double nowMs, bool urgent) const {
+        return owed_ && !inFlight_ && (urgent || nowMs - lastStartMs_ >= kSpacingMs);
+    }
+    void started(double nowMs) {
+        owed_ = false;
+        inFlight_ = true;
+        lastStartMs_ = nowMs;
+    }
+    // A failed write is owed again, so the next change (or the page hiding) retries it.
+    void finished(bool ok) {
+        inFlight_ = false;
+        if (!ok) owed_ = true;
+    }
+    bool owed() const { return owed_; }
+    bool inFlight() const { return inFlight_; }
+
+private:
+    bool owed_ = false, inFlight_ = false;
+    double lastStartMs_ = -kSpacingMs;
+};
+
+class PageLoop {
+public:
+    // `profile` is the store's file in the folder read back from IndexedDB;
+    // empty to play on a store in memory (the browser keeps no profile).
+    explicit PageLoop(const std::string& profile);
+    ~PageLoop();
+    PageLoop(const PageLoop&) = delete;
+    PageLoop& operator=(const PageLoop&) = delete;
+
+    bool ok() const { return ok_; }
+
+    // The browser's animation frame: runs the game frames that are due and draws.
+    static void onAnimationFrame(void* loop) { static_cast<PageLoop*>(loop)->animationFrame(); }
+
+    // The page went to the background (hidden) or came back; it is being closed.
+    void hidden();
+    void shown();
+    void closing();
+    // The browser's back gesture: the back key, as a phone's window gets it.
+    void back();
+    // A write of the profile to IndexedDB ended.
+    void synced(bool ok);
+
+    // What the page's test hook reads.
+    const std::string& scene() const { return game_->sceneName(); }
+    std::int32_t pref(const std::string& key) const { return prefs_->get(key); }
+    std::uint64_t frames() const { return game_->frameCount(); }
+    // The centre of a shown object of the current scene in the page's CSS pixels.
+    std::optional<Vec2> where(const std::string& name) const;
+    // The same as "X Y", or "" for none; valid until the next call.
+    const std::string& whereText(const std::string& name);
+
+private:
+    void animationFrame();
+    void fitCanvas();
+    void measure();
+    void pump();
+    void draw();
+    void syncIfDue(bool urgent);
+
+    std::unique_ptr<Prefs> prefs_;
+    sdl::HouseAds ads_;
+    SystemWeb web_;  // window.open, in a page
+    std::unique_ptr<Game> game_;
+    bool sdlUp_ = false, ttfUp_ = false, ok_ = false;
+    sdl::WindowHandle window_;
+    sdl::RendererHandle renderer_;
+    std::unique_ptr<sdl::Painter> painter_;
+    std::unique_ptr<sdl::EventRouter> events_;
+    sdl::WindowSize size_;
+    int cssW_ = 0, cssH_ = 0;
+    double dpr_ = 0;
+    sdl::FramePacer pacer_;
+    double startMs_ = 0;
+    bool paused_ = false;
+    bool storeOnDisk_ = false;
+    std::uint64_t committed_ = 0;  // transactions seen so far
+    SyncPlan sync_;
+    std::string whereText_;
+};
+
+}  // namespace host::webloop
