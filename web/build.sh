@@ -71,8 +71,26 @@ lib_flags="-O2 -fexceptions"
 sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF
   -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_LOADSO=OFF
   -DSDL_FILESYSTEM=OFF)
-sqlite_defines="-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED"
-key_text="$(emcc --version | head -n1) ${versions[*]} $lib_flags ${sdl_options[*]} $sqlite_defines deps-3"
+# SQLite without what the profile's one table never uses; its parser is made
+# from the same list (the options need the canonical sources, which these are).
+# ATTACH and VACUUM stay: without them 3.40 does not link.
+# No WAL (it needs shared memory): the profile keeps a rollback journal.
+sqlite_defines="-DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 -DSQLITE_OMIT_WAL
+  -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_JSON -DSQLITE_OMIT_WINDOWFUNC
+  -DSQLITE_OMIT_TRIGGER -DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE
+  -DSQLITE_OMIT_AUTOVACUUM -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_EXPLAIN
+  -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_TRACE
+  -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE
+  -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_INCRBLOB -DSQLITE_OMIT_REINDEX
+  -DSQLITE_OMIT_CTE -DSQLITE_OMIT_AUTOINCREMENT"
+sqlite_defines=$(echo $sqlite_defines)
+# FreeType with only what draws a TrueType font: the other drivers are not linked.
+freetype_modules='FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )'
+
+key_text="$(emcc --version | head -n1) ${versions[*]} $lib_flags ${sdl_options[*]} $sqlite_defines $freetype_modules deps-4"
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 prefix=$cache/deps-$key
 
@@ -99,12 +117,13 @@ build_deps() {
     local s; s=$(dir sqlite3)
     mkdir -p "$work/b-sqlite" && cd "$work/b-sqlite" &&
       step sqlite-configure "$s/configure" --disable-tcl &&
-      step sqlite-amalgamation make -j"$jobs" sqlite3.c &&
+      step sqlite-amalgamation make -j"$jobs" OPTS="$sqlite_defines" sqlite3.c &&
       step sqlite-build emcc $lib_flags $sqlite_defines -c sqlite3.c -o sqlite3.o &&
       step sqlite-archive emar rcs "$work/prefix/lib/libsqlite3.a" sqlite3.o &&
       mkdir -p "$work/prefix/include" && cp sqlite3.h sqlite3ext.h "$work/prefix/include/"
   ) &
   local sqlite_job=$!
+  printf '%s\n' "$freetype_modules" >"$(dir freetype)/include/freetype/config/ftmodule.h"
   mkdir -p "$work/prefix/lib"
   build box2d "$(dir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF &
   local box2d_job=$!

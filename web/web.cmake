@@ -80,6 +80,9 @@ function(bombcube_web_targets)
             --icon-tool ${BOMBCUBE_NODE} --no-experimental-fetch $<TARGET_FILE:bombcube_icon>
     COMMENT "Writing the site's page, manifest and service worker")
 
+  # What a phone downloads on its first visit.
+  add_test(NAME web/download_size COMMAND ${BOMBCUBE_PYTHON} ${CMAKE_SOURCE_DIR}/web/check_size.py ${site})
+
   # The browser test: taps, drags and a reload in headless Chromium.
   add_test(NAME web/browser COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
            ${CMAKE_SOURCE_DIR}/web/test/browser.test.mjs ${site})

@@ -74,6 +74,10 @@ mergeInto(LibraryManager.library, {
         return { x: Number(xy[0]), y: Number(xy[1]) };
       },
     };
+    // For the benchmark, not part of the hook: frame CPU so far.
+    Module.bombcubeBusy = function () {
+      return { ms: Module._bombcube_busy_ms(loop), frames: Module._bombcube_busy_frames(loop) };
+    };
     if (Module.bombcubeStarted) Module.bombcubeStarted();
   },
 });

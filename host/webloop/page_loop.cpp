@@ -88,6 +88,9 @@ void PageLoop::fitCanvas() {
     cssH_ = ch;
     dpr_ = dpr;
     if (window_) SDL_SetWindowSize(window_.get(), cssW_, cssH_);
+    // SDL leaves the CSS size alone once it takes the canvas as sized by the
+    // page; without this the new pixels would be stretched into the old box.
+    emscripten_set_element_css_size("#canvas", cssW_, cssH_);
 }
 
 void PageLoop::measure() {
@@ -137,7 +140,10 @@ void PageLoop::animationFrame() {
         sync_.changed();
     }
     syncIfDue(false);
-    if (run > 0) draw();
+    if (run == 0) return;
+    draw();
+    busyMs_ += emscripten_get_now() - nowMs;
+    busyFrames_ += run;
 }
 
 void PageLoop::syncIfDue(bool urgent) {

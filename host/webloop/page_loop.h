@@ -85,6 +85,10 @@ public:
     const std::string& scene() const { return game_->sceneName(); }
     std::int32_t pref(const std::string& key) const { return prefs_->get(key); }
     std::uint64_t frames() const { return game_->frameCount(); }
+    // Milliseconds spent in the animation frames that ran a game frame, and
+    // how many those were (the browser benchmark's frame CPU).
+    double busyMs() const { return busyMs_; }
+    std::uint64_t busyFrames() const { return busyFrames_; }
     // The centre of a shown object of the current scene in the page's CSS pixels.
     std::optional<Vec2> where(const std::string& name) const;
     // The same as "X Y", or "" for none; valid until the next call.
@@ -117,6 +121,8 @@ private:
     std::uint64_t committed_ = 0;  // transactions seen so far
     SyncPlan sync_;
     std::string whereText_;
+    double busyMs_ = 0;
+    std::uint64_t busyFrames_ = 0;
 };
 
 }  // namespace host::webloop

@@ -5,49 +5,21 @@
 // the start screen's button, the tutorial's pages, a level, a drag of the
 // cube, a reload that finds the profile kept. Both the server and Chromium are
 // stopped by their process ids, whatever happens.
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, phone, refuseOffLoopback, startServer, stop } from './chromium.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2];
 if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
   console.error('usage: node web/test/browser.test.mjs SITE (a folder with index.html)');
   process.exit(2);
 }
-const CHROMIUM = process.env.BOMBCUBE_CHROMIUM || '/usr/bin/chromium';
 const began = Date.now();
 const steps = [];
 let failed = false;
 
 function log(text) {
   console.log(`[${((Date.now() - began) / 1000).toFixed(1)} s] ${text}`);
-}
-
-async function startServer() {
-  const server = spawn(process.execPath, [path.join(here, '..', 'serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const address = await new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(/serving (http:\/\/127\.0\.0\.1:\d+\/)/);
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`the server ended (${code}) before listening`)));
-  });
-  return { server, address };
-}
-
-function stop(pid) {
-  if (!pid) return;
-  try {
-    process.kill(pid, 'SIGTERM');
-  } catch {
-    // already gone
-  }
 }
 
 async function check(name, fn) {
@@ -67,39 +39,19 @@ function expectEqual(got, want, what) {
   if (got !== want) throw new Error(`${what}: expected ${JSON.stringify(want)}, got ${JSON.stringify(got)}`);
 }
 
-const { server, address } = await startServer();
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bombcube-chromium-'));
-let browser;
+const { server, address } = await startServer(site);
+let browser, profile, refused;
 try {
-  const args = [
-    '--headless=new', '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-extensions', '--disable-default-apps',
-    '--no-proxy-server', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: CHROMIUM, userDataDir: profile, args, headless: true, protocolTimeout: 30000 });
+  ({ browser, profile, refused } = await launchChromium());
   const page = await browser.newPage();
-  const refused = [];
   await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    const url = new URL(request.url());
-    if (url.protocol === 'data:' || url.protocol === 'blob:' || url.hostname === '127.0.0.1') request.continue();
-    else {
-      refused.push(request.url());
-      request.abort('blockedbyclient');
-    }
-  });
+  page.on('request', (request) => refuseOffLoopback(request, refused));
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
   });
-  // A phone held sideways: 844 × 390 CSS pixels at three pixels each.
-  await page.emulate({
-    userAgent: 'Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile Safari/537.36',
-    viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true },
-  });
+  await page.emulate(phone);
 
   const game = (fn, ...a) => page.evaluate(fn, ...a);
   const scene = () => game(() => window.bombcube.scene());
@@ -143,6 +95,24 @@ try {
     expectEqual(size.cssH, 390, 'canvas CSS height');
     expectEqual(size.w, 844 * 3, 'canvas pixel width');
   });
+  await check('held upright, the view is letterboxed across the middle with a hint to turn the phone', async () => {
+    await page.setViewport({ ...phone.viewport, width: 390, height: 844, isLandscape: false });
+    await page.waitForFunction(() => document.getElementById('canvas').clientHeight === 844, { timeout: 5000 });
+    await frames(2);
+    const upright = await game(() => ({
+      w: document.getElementById('canvas').width,
+      hint: getComputedStyle(document.getElementById('hint')).display,
+    }));
+    expectEqual(upright.w, 390 * 3, 'canvas pixel width upright');
+    expectEqual(upright.hint, 'block', 'the hint to turn the phone');
+    // The 16:9 view, 390 px wide, is 219 px high in the middle of 844.
+    const cube = await where('player');
+    if (!(cube.y > (844 - 219) / 2 && cube.y < (844 + 219) / 2)) throw new Error(`the cube is at y ${cube.y}, outside the band`);
+    await page.setViewport(phone.viewport);
+    await page.waitForFunction(() => document.getElementById('canvas').clientWidth === 844, { timeout: 5000 });
+    await frames(2);
+    expectEqual(await game(() => getComputedStyle(document.getElementById('hint')).display), 'none', 'the hint held sideways');
+  });
   await check('taps turn the tutorial\'s pages and its end leads to the main menu', async () => {
     const arena = { x: 422, y: 250 };
     await tapAt(arena);
@@ -167,6 +137,32 @@ try {
     if (!(to.x > from.x + 100)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 150 to the right`);
     if (Math.abs(to.y - from.y) > 1) throw new Error(`the cube left its height: ${from.y} to ${to.y}`);
   });
+  await check('in the background no frame runs; back again, the clock restarts without a burst', async () => {
+    const setVisibility = (state) => game((v) => {
+      Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
+      Object.defineProperty(document, 'hidden', { value: v === 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+    await setVisibility('hidden');
+    const a = await game(() => window.bombcube.frame());
+    await new Promise((r) => setTimeout(r, 600));
+    const b = await game(() => window.bombcube.frame());
+    expectEqual(b - a, 0, 'frames run while hidden');
+    await setVisibility('visible');
+    await new Promise((r) => setTimeout(r, 100));
+    const c = await game(() => window.bombcube.frame());
+    // 0.6 s away would owe 36 frames; a tenth of a second back runs about 6.
+    if (!(c - b >= 1 && c - b <= 15)) throw new Error(`${c - b} frames in the first tenth of a second back`);
+  });
+  await check('the back gesture stays on the page', async () => {
+    const before = page.url();
+    await game(() => history.back());
+    await new Promise((r) => setTimeout(r, 300));
+    expectEqual(page.url(), before, 'address after going back');
+    const a = await game(() => window.bombcube.frame());
+    await frames(3);
+    if (!((await game(() => window.bombcube.frame())) > a)) throw new Error('the game stopped after going back');
+  });
   let kept;
   await check('the profile is written and survives a reload', async () => {
     kept = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
@@ -181,6 +177,17 @@ try {
     if (await where('partsOfTeach[0]')) throw new Error('the tutorial plays again after the reload');
     const again = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
     expectEqual(JSON.stringify(again), JSON.stringify(kept), 'profile after the reload');
+  });
+  await check('a damaged profile is moved aside and the game starts afresh', async () => {
+    await game(() => new Promise((resolve, reject) => {
+      FS.writeFile('/profile/profile.db', 'this is not a database, it was damaged');
+      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }));
+    await open();
+    await frames(5);
+    if (!(await where('partsOfTeach[0]'))) throw new Error('the fresh profile does not play the tutorial');
+    const files = await game(() => FS.readdir('/profile'));
+    if (!files.includes('profile.db.damaged')) throw new Error('no profile.db.damaged beside the new profile: ' + files.join(', '));
   });
   await check('frames advance with the clock', async () => {
     const a = await game(() => window.bombcube.frame());
@@ -200,7 +207,7 @@ try {
   if (browser) await Promise.race([browser.close().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
   stop(pid);
   stop(server.pid);
-  fs.rmSync(profile, { recursive: true, force: true });
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
 }
 const passed = steps.filter((s) => s.startsWith('ok')).length;
 console.log(steps.join('\n'));
