@@ -100,5 +100,4 @@ if (!fs.existsSync(native) || !haveXvfb) {
       (browserFrameMs ? `; browser / native ${(browserFrameMs / ms).toFixed(2)}` : ''));
   }
   fs.rmSync(path.dirname(store), { recursive: true, force: true });
-  void out;
 }

@@ -71,14 +71,16 @@ function(bombcube_web_targets)
   target_link_libraries(bombcube_icon PRIVATE bombcube_window)
   set_target_properties(bombcube_icon PROPERTIES OUTPUT_NAME bombcube-icon SUFFIX .js)
   target_link_options(bombcube_icon PRIVATE ${common_link} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
-  add_dependencies(bombcube_page bombcube_icon)
 
   # The rest of the site: the page, the manifest, the icon and the service
   # worker, whose cache name carries a hash of the build.
-  add_custom_command(TARGET bombcube_page POST_BUILD
+  add_custom_command(OUTPUT ${site}/sw.js ${site}/index.html ${site}/manifest.webmanifest
     COMMAND ${BOMBCUBE_PYTHON} ${CMAKE_SOURCE_DIR}/web/site.py --source ${CMAKE_SOURCE_DIR}/web --site ${site}
             --icon-tool ${BOMBCUBE_NODE} --no-experimental-fetch $<TARGET_FILE:bombcube_icon>
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/site.py ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js
+            bombcube_page bombcube_icon
     COMMENT "Writing the site's page, manifest and service worker")
+  add_custom_target(bombcube_site ALL DEPENDS ${site}/sw.js)
 
   # What a phone downloads on its first visit.
   add_test(NAME web/download_size COMMAND ${BOMBCUBE_PYTHON} ${CMAKE_SOURCE_DIR}/web/check_size.py ${site})

@@ -195,6 +195,33 @@ try {
     const b = await game(() => window.bombcube.frame());
     if (!(b - a >= 10)) throw new Error(`only ${b - a} frames in half a second`);
   });
+  await check('a browser that keeps no profile still plays, and says so once on the page', async () => {
+    const bare = await browser.newPage();
+    await bare.setRequestInterception(true);
+    bare.on('request', (request) => refuseOffLoopback(request, refused));
+    await bare.emulate(phone);
+    await bare.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+    });
+    await bare.goto(address, { waitUntil: 'load' });
+    await bare.waitForFunction(() => window.bombcube && window.bombcube.frame() > 2, { timeout: 20000 });
+    const notice = await bare.evaluate(() => document.getElementById('notice').textContent);
+    if (!/keeps no saved profile/.test(notice)) throw new Error(`the page said ${JSON.stringify(notice)}`);
+    expectEqual(await bare.evaluate(() => window.bombcube.scene()), '1lvl', 'scene without a kept profile');
+    await bare.close();
+  });
+  await check('after one visit the game starts with the server gone, from a cache named by the build', async () => {
+    const names = await game(() => navigator.serviceWorker.ready.then(() => caches.keys()));
+    const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+    const name = /const CACHE = '([^']+)'/.exec(worker)[1];
+    if (!/^bombcube-[0-9a-f]{16}$/.test(name) || !names.includes(name))
+      throw new Error(`caches ${JSON.stringify(names)}, the worker's is ${name}`);
+    const gone = new Promise((resolve) => server.once('exit', resolve));
+    stop(server.pid);
+    await gone;
+    await open();
+    expectEqual(await scene(), '1lvl', 'scene offline');
+  });
   await check('nothing left the loopback and the page reported no error', async () => {
     if (refused.length) throw new Error('requests off the loopback: ' + refused.join(', '));
     if (errors.length) throw new Error('page errors: ' + errors.join(' | '));
