@@ -38,9 +38,16 @@ function(bombcube_web_targets)
   file(GLOB_RECURSE scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.play)
   foreach(script ${scripts})
     file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR}/tests/scripts ${script})
-    add_test(NAME script/${name}
-             COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch $<TARGET_FILE:bombcube> --headless ${script})
-    # A script that takes a screenshot stops there under node (exit 77), shown as skipped.
+    # Screenshots are drawn by the native window's painter only: such a script
+    # is listed, and shown as skipped, rather than left out unseen.
+    file(STRINGS ${script} shots REGEX "^[ \t]*(screenshot|expect[ \t]+pixel)([ \t]|$)")
+    if(shots)
+      add_test(NAME script/${name} COMMAND ${BOMBCUBE_NODE} -e
+               "console.log('${name}: takes screenshots, which only the native build draws'); process.exit(77)")
+    else()
+      add_test(NAME script/${name}
+               COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch $<TARGET_FILE:bombcube> --headless ${script})
+    endif()
     set_tests_properties(script/${name} PROPERTIES SKIP_RETURN_CODE 77)
   endforeach()
 

@@ -136,6 +136,9 @@ try {
     await page.touchscreen.touchEnd();
     if (!(to.x > from.x + 100)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 150 to the right`);
     if (Math.abs(to.y - from.y) > 1) throw new Error(`the cube left its height: ${from.y} to ${to.y}`);
+    // The drag was the game's alone: the page neither scrolled nor zoomed.
+    const view = await game(() => ({ x: window.scrollX, y: window.scrollY, scale: window.visualViewport.scale }));
+    expectEqual(JSON.stringify(view), JSON.stringify({ x: 0, y: 0, scale: 1 }), 'the page\'s scroll and zoom');
   });
   await check('in the background no frame runs; back again, the clock restarts without a burst', async () => {
     const setVisibility = (state) => game((v) => {
