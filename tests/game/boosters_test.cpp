@@ -7,7 +7,9 @@
 #include <string>
 
 #include "arena/Barier.h"
+#include "arena/BigBarierButton.h"
 #include "arena/ChangeBombsButton.h"
+#include "arena/SCalingButton.h"
 #include "host/game.h"
 #include "host/math.h"
 #include "level/RedBomb.h"
@@ -179,6 +181,50 @@ TEST(ChangerList, AMissingEntryIsNamedOnceAtBuildAndDropsNothing) {
     EXPECT_EQ(game.spawned("BarierBomb"), 0) << "draws of the missing entry drop nothing";
     EXPECT_GT(game.spawned("MedicalBomb") + game.spawned("MoneyBomb") + game.spawned("TimeBomb"), 10);
     fields.restore();
+}
+
+}  // namespace
+
+namespace {
+
+// Each booster button where a player's finger would press it, over the
+// arena's drag area: the press reaches the button and spends one unit.
+TEST(BoosterButtons, ARealPressOnEachButtonSpendsItsStock) {
+    struct Case {
+        const char* key;
+        host::Vec2 at;
+        bool (*active)();
+    };
+    const Case cases[] = {
+        {"xChangers", {-7.9f, -4.4f}, [] { return ChangeBombsButton::isChangerActive; }},
+        {"xBigBariers", {-6.5f, -4.4f}, [] { return game::BigBarierButton::isBigBarier; }},
+        {"xScalings", {-5.1f, -4.4f}, [] { return game::SCalingButton::isScaling; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        game::FieldSnapshot fields;
+        host::MemoryPrefs prefs;
+        tutorial::saveProfile(prefs);
+        prefs.set("Level", 1);
+        prefs.set(c.key, 2);
+        host::ScriptedAds ads;
+        host::RecordingWeb web;
+        host::Game game{{prefs, ads, web}, game::scenes()};
+        // The scene data is complete: nothing is named missing when it is built.
+        testing::internal::CaptureStderr();
+        game.loadScene("1lvl");
+        game.frame();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const host::Vec3 cube = game.findByName("player")->position();
+        game.input().press(game.viewToScreen(c.at));
+        game.frame();
+        game.input().release(game.viewToScreen(c.at));
+        game.frame();
+        EXPECT_EQ(prefs.get(c.key), 1);
+        EXPECT_TRUE(c.active());
+        EXPECT_FLOAT_EQ(game.findByName("player")->position().x, cube.x) << "the drag area got nothing";
+        fields.restore();
+    }
 }
 
 }  // namespace
