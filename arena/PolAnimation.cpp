@@ -28,10 +28,10 @@ void PolAnimation::onFrame() {
     if (SpawnBombs::level >= 3 && i == 0) {
         start(WallMove());
         i = 1;
-        if (SpawnBombs::level >= 4 && o == 0) {
-            start(ColorChange());
-            o = 1;
-        }
+    }
+    if (SpawnBombs::level >= 4 && o == 0) {
+        start(ColorChange());
+        o = 1;
     }
     fade(firstWALLcolor, Wall2Animation::wall1Rend, &PolAnimation::StopChanging);
     fade(secondWALLcolor, wall1Animation::wall2Rend, &PolAnimation::StopChanging2);
