@@ -143,12 +143,24 @@ public:
             if (b->IsEnabled() != p.enabled) b->SetEnabled(p.enabled);
             b->SetTransform(p.position, p.angle);
             b->SetAwake(true);
+            // As the game's world does: what sleeps on a moved static body wakes.
+            if (b->GetType() == b2_staticBody) wakeAround(b);
         }
     }
 
     b2World& world() { return world_; }
 
 private:
+    void wakeAround(b2Body* body) {
+        struct Waker final : b2QueryCallback {
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+                return true;
+            }
+        } waker;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) world_.QueryAABB(&waker, f->GetAABB(0));
+    }
+
     static std::shared_ptr<Copy> copyOf(b2Body* b) {
         auto c = std::make_shared<Copy>();
         c->def.type = b->GetType();
@@ -188,11 +200,13 @@ private:
 // Reported: the game's time per frame, the bare world's, and their ratio.
 void BM_Level4BusiestVsBareBox2d(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    constexpr int kFrames = 600;
+    constexpr int kWarmUp = 600;
+    // 30 s: six wall steps, so the arena's share of moving frames is typical.
+    constexpr int kFrames = 1800;
     double gameSeconds = 0, bareSeconds = 0, frames = 0, bodies = 0, moving = 0;
     for (auto _ : state) {
         Run run(4);
-        for (int i = 0; i < kFrames; ++i) {
+        for (int i = 0; i < kWarmUp; ++i) {
             holdLevel4Busy();
             run.game.frame();
         }

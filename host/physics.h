@@ -77,6 +77,7 @@ private:
         BodyPose pose;
     };
     void makeFixture(Entry& e);
+    void wakeAround(b2Body& body);
     void kinematicOverlaps(std::vector<Contact>& out);
 
     class Listener;
