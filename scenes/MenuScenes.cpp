@@ -112,7 +112,7 @@ void buildInformation(host::Game& g) {
         {1.0f, "Red walls and the edges of the arena are deadly. Pass the score of a level to reach the next.", kWhite},
         {-0.1f, "Boosters, bought in the shop and used by tapping their buttons in the level:", kGold},
         {-0.8f, "Big barrier: a wide shield high over the floor for 7 seconds.", kDim},
-        {-1.5f, "Changer: for 5 seconds special bombs fall instead of the red ones.", kDim},
+        {-1.5f, "Changer: for 5 seconds a rain of other bombs replaces the level's own.", kDim},
         {-2.2f, "Scaling: the cube shrinks to 70 % for 3 seconds, a smaller target.", kDim},
         {-3.2f, "Extra hearts from the shop: every run starts with two or three.", kGold},
         {-4.0f, "Skins: pick a colour for your cube in the skin shop.", kDim},
