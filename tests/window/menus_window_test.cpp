@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/game.h"
 #include "host/prefs.h"
@@ -19,6 +20,7 @@
 #include "menus/ArrowButtonShop.h"
 #include "profile/Fields.h"
 #include "scenes/Scenes.h"
+#include "scenes/settings.h"
 
 namespace {
 
@@ -109,7 +111,7 @@ TEST_F(MenusWindow, StartsOnTheStartSceneAndEveryMenuAnswersClicksWhereItIsDrawn
 
     // The maker's page, then play.
     clickAt(game, {8.3f, -4.6f});
-    EXPECT_EQ(web.opened().size(), 1u);
+    EXPECT_EQ(web.opened(), (std::vector<std::string>{game::settings::kSocialPageUrl}));
     EXPECT_EQ(game.sceneName(), "MainMenu");
     clickAt(game, {-1.9f, -0.6f});
     EXPECT_EQ(game.sceneName(), "1lvl");
