@@ -37,6 +37,7 @@
 #include "menus/WatchAddButton.h"
 #include "profile/SaveInformation.h"
 #include "scenes/Build.h"
+#include "scenes/SkinMaterials.h"
 
 namespace game {
 
@@ -169,7 +170,9 @@ void buildLevelScene(host::Game& g) {
     cube.parent = pol;
     cube.tag = "Player";
     cube.body = host::BodyDef{host::BodyType::Kinematic, host::ColliderShape::Box, {1, 1}};
-    const host::Ref player = g.create(cube).ref();
+    host::Object& playerCube = g.create(cube);
+    wearChosenSkin(playerCube);
+    const host::Ref player = playerCube.ref();
 
     // Spikes on the walls' inner faces, pointing into the arena: those on the
     // left wall slide out with it, those on the right only follow theirs.
