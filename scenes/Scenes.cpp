@@ -1,8 +1,8 @@
 #include "scenes/Scenes.h"
 
-#include "menus/ButtonHome.h"
 #include "menus/ButtonPlay.h"
 #include "menus/ShopButton.h"
+#include "scenes/BossScene.h"
 #include "scenes/Build.h"
 #include "scenes/LevelScene.h"
 
@@ -39,12 +39,7 @@ std::vector<host::SceneDef> scenes() {
         {"Shop", [](host::Game& g) { titled(g, "Shop", false); }},
         {"CustomShop", [](host::Game& g) { titled(g, "Skins", false); }},
         {"Information", [](host::Game& g) { titled(g, "Information", false); }},
-        {"Boss", [](host::Game& g) {
-             g.create(label("title", {0, 2.5f}, "Boss", 1.0f));
-             host::Object& home = g.create(button("ButtonHome", {0, -2.5f}, {3.5f, 1.0f}));
-             home.add<ButtonHome>();
-             g.create(caption("homeCaption", home.ref(), "Main menu"));
-         }},
+        {"Boss", buildBossScene},
     };
 }
 
