@@ -95,14 +95,17 @@ void buildBossScene(host::Game& g) {
     BossRandomMoving& roam = bossObject.add<BossRandomMoving>();
     boss.player = player;
 
-    // Hit points: a frame behind the fill.
-    g.create(panel("hpBack", {0, 3.65f}, {8.2f, 0.45f}, {0.15f, 0.15f, 0.2f, 0.9f}));
+    // Hit points: the fill, with an outline that goes with it.
     host::ObjectDef bar;
     bar.name = "hpBaR";
     bar.space = host::Space::Screen;
     bar.position = {0, 3.65f, 0};
     bar.fill = host::FillDef{{8, 0.3f}, kRed, 1};
     boss.hpBaR = g.create(bar).ref();
+    host::ObjectDef outline = panel("hpFrame", {0, 0}, {8.1f, 0.4f}, {1, 1, 1, 0.6f});
+    outline.shape->kind = host::ShapeKind::Frame;
+    outline.parent = boss.hpBaR;
+    g.create(outline);
 
     // The damage bar: its zones, widest first, and the cursor in front.
     host::Object& damage = g.create(hidden(shape("damageBAr", {0, kCursorY, -1}, {10, 0.3f}, {0.8f, 0.2f, 0.2f, 1})));
