@@ -6,7 +6,6 @@
 
 namespace game {
 
-
 std::vector<host::SceneDef> scenes() {
     return {
         {"Intro", buildIntro},
