@@ -49,6 +49,8 @@ namespace {
 
 constexpr float kFloorTop = -3.5f;
 constexpr float kBombDiameter = 0.6f;
+constexpr host::Color kWallSpike{0.8f, 0.82f, 0.88f, 1};
+constexpr host::Color kBarrier{0.35f, 0.75f, 1, 0.85f};
 
 const std::vector<std::string>& tutorialTexts() {
     static const std::vector<std::string> texts{
@@ -180,7 +182,7 @@ void buildLevelScene(host::Game& g) {
         const bool first = k < 4;
         const float y = -3 + 2 * static_cast<float>(k % 4);
         host::ObjectDef d = shape(k == 0 ? "Spike" : "Spike#" + std::to_string(k + 1), {first ? -8.05f : 8.05f, y, 9},
-                                  {0.5f, 0.6f}, kSpike, host::ShapeKind::Triangle);
+                                  {0.5f, 0.6f}, kWallSpike, host::ShapeKind::Triangle);
         d.rotation = first ? -90.0f : 90.0f;
         Spike& sp = g.create(d).add<Spike>();
         sp.player = player;

@@ -1,13 +1,10 @@
 #include "scenes/Scenes.h"
 
-#include "menus/ButtonHome.h"
-#include "scenes/Build.h"
+#include "scenes/BossScene.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MenuScenes.h"
 
 namespace game {
-
-using namespace build;
 
 std::vector<host::SceneDef> scenes() {
     return {
@@ -17,12 +14,7 @@ std::vector<host::SceneDef> scenes() {
         {"Shop", buildShop},
         {"CustomShop", buildCustomShop},
         {"Information", buildInformation},
-        {"Boss", [](host::Game& g) {
-             g.create(label("title", {0, 2.5f}, "Boss", 1.0f));
-             host::Object& home = g.create(button("ButtonHome", {0, -2.5f}, {3.5f, 1.0f}));
-             home.add<ButtonHome>();
-             g.create(caption("homeCaption", home.ref(), "Main menu"));
-         }},
+        {"Boss", buildBossScene},
     };
 }
 
