@@ -87,6 +87,23 @@ TEST(HostPhysics, ADynamicBoxFallsUnderGravityOntoAStaticFloorAndBothHearOfIt) {
     EXPECT_NEAR(box.position().x, 0.0f, 0.001f);
 }
 
+TEST(HostPhysics, AStaticBodyMovedUnderASleepingOneCarriesIt) {
+    Log log;
+    Rig rig(log, fallScene(log));
+    rig.game.loadScene("S");
+    rig.frames(240);  // landed long ago: asleep on the floor
+    host::Object& floor = *rig.game.findByName("Floor");
+    host::Object& box = *rig.game.findByName("Box");
+    ASSERT_NEAR(box.position().y, -3.0f, 0.02f);
+    // The floor rises by 0.01 a frame, as a moving floor does, for 1 unit.
+    for (int k = 1; k <= 100; ++k) {
+        floor.setLocalPosition({0, -4 + 0.01f * static_cast<float>(k), 0});
+        rig.frames(1);
+    }
+    rig.frames(30);
+    EXPECT_NEAR(box.position().y, -2.0f, 0.03f) << "still on the floor's top";
+}
+
 TEST(HostPhysics, AHiddenObjectsBodyTakesNoPart) {
     Log log;
     Rig rig(log, fallScene(log, false));
@@ -143,6 +160,56 @@ TEST(HostPhysics, AKinematicPairThatStartsToOverlapGetsOneCollisionBegin) {
     rig.frames(10);
     EXPECT_EQ(rig.count("A:collide B"), 2);
     EXPECT_EQ(rig.count("B:collide A"), 2);
+}
+
+// A kinematic body taken out of the overlap test reports nothing and costs
+// the test nothing; put back, an overlap it is in begins anew.
+TEST(HostPhysics, AKinematicBodyLeftOutOfTheOverlapTestReportsNothing) {
+    Log log;
+    Rig rig(log, {scene("S", [&](Game& g) {
+                probeOn(g, log, "A", bodyAt(BodyType::Kinematic, {-3, 0, 0}, {1, 1}));
+                probeOn(g, log, "B", bodyAt(BodyType::Kinematic, {0, 0, 0}, {1, 1}));
+                probeOn(g, log, "C", bodyAt(BodyType::Kinematic, {3, 0, 0}, {1, 1}));
+                probeOn(g, log, "F", bodyAt(BodyType::Static, {0, -5, 0}, {20, 1}));
+            })});
+    rig.game.loadScene("S");
+    rig.frames(2);
+    host::Physics& physics = rig.game.physics();
+    host::Object& a = *rig.game.findByName("A");
+    host::Object& b = *rig.game.findByName("B");
+    EXPECT_EQ(physics.overlapTested(), 3u);
+
+    physics.setOverlapTest(b.id(), false);
+    physics.setOverlapTest(b.id(), false);  // twice is once
+    physics.setOverlapTest(rig.game.findByName("F")->id(), false);  // not kinematic: nothing to leave
+    EXPECT_EQ(physics.overlapTested(), 2u);
+    a.setPosition({0.2f, 0, 0});
+    rig.frames(5);
+    EXPECT_EQ(rig.count("A:collide B"), 0);
+    EXPECT_EQ(rig.count("B:collide A"), 0);
+
+    // The others still meet.
+    rig.game.findByName("C")->setPosition({0.6f, 0, 0});
+    rig.frames(2);
+    EXPECT_EQ(rig.count("A:collide C"), 1);
+
+    physics.setOverlapTest(b.id(), true);
+    EXPECT_EQ(physics.overlapTested(), 3u);
+    rig.frames(2);
+    EXPECT_EQ(rig.count("A:collide B"), 1);
+    EXPECT_EQ(rig.count("B:collide C"), 1);
+
+    // Out while touching, then back: the touch begins again.
+    physics.setOverlapTest(b.id(), false);
+    rig.frames(2);
+    physics.setOverlapTest(b.id(), true);
+    rig.frames(2);
+    EXPECT_EQ(rig.count("A:collide B"), 2);
+
+    // A body that goes leaves the test with it.
+    b.destroy();
+    rig.frames(1);
+    EXPECT_EQ(physics.overlapTested(), 2u);
 }
 
 TEST(HostPhysics, AScaleChangeResizesTheCollider) {
