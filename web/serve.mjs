@@ -54,4 +54,5 @@ const server = http.createServer((req, res) => {
 server.listen(Number(portArg), '127.0.0.1', () => {
   console.log(`serving http://127.0.0.1:${server.address().port}/`);
 });
-for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => server.close(() => process.exit(0)));
+// A stop ends it at once, open connections too (a browser keeps some alive).
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(0));

@@ -2,7 +2,7 @@
 //     node web/test/browser.test.mjs SITE
 // Serves SITE alone on 127.0.0.1 at a free port, opens it in a Chromium with a
 // temporary profile that refuses every request off the loopback, and plays:
-// the start screen's button, the tutorial's pages, a level, a drag of the
+// the start scene's cube, the main menu, the tutorial's pages, a level, a drag of the
 // cube, a reload that finds the profile kept. Both the server and Chromium are
 // stopped by their process ids, whatever happens.
 import fs from 'node:fs';
@@ -80,11 +80,9 @@ try {
     await page.waitForFunction(() => window.bombcube && window.bombcube.frame() > 0, { timeout: 20000 });
   };
 
-  await check('the page starts the game, whose first run plays the tutorial', async () => {
+  await check('the page starts the game on its start scene', async () => {
     await open();
-    expectEqual(await scene(), '1lvl', 'scene');
-    await frames(3);
-    if (!(await where('partsOfTeach[0]'))) throw new Error('the tutorial\'s first page is not shown');
+    expectEqual(await scene(), 'Intro', 'scene');
   });
   await check('the canvas fills the page at the device pixel ratio', async () => {
     const size = await game(() => {
@@ -106,12 +104,22 @@ try {
     expectEqual(upright.w, 390 * 3, 'canvas pixel width upright');
     expectEqual(upright.hint, 'block', 'the hint to turn the phone');
     // The 16:9 view, 390 px wide, is 219 px high in the middle of 844.
-    const cube = await where('player');
+    const cube = await where('StartTapCube');
     if (!(cube.y > (844 - 219) / 2 && cube.y < (844 + 219) / 2)) throw new Error(`the cube is at y ${cube.y}, outside the band`);
     await page.setViewport(phone.viewport);
     await page.waitForFunction(() => document.getElementById('canvas').clientWidth === 844, { timeout: 5000 });
     await frames(2);
     expectEqual(await game(() => getComputedStyle(document.getElementById('hint')).display), 'none', 'the hint held sideways');
+  });
+  await check('a touch on the start scene\'s cube leads to the main menu', async () => {
+    await tap('StartTapCube');
+    await untilScene('MainMenu');
+  });
+  await check('the main menu\'s play button starts the first run, which plays the tutorial', async () => {
+    await tap('PlayButtonMainMenu');
+    await untilScene('1lvl');
+    await frames(3);
+    if (!(await where('partsOfTeach[0]'))) throw new Error('the tutorial\'s first page is not shown');
   });
   await check('taps turn the tutorial\'s pages and its end leads to the main menu', async () => {
     const arena = { x: 422, y: 250 };
@@ -120,8 +128,8 @@ try {
     for (let k = 0; k < 3 && (await scene()) === '1lvl'; ++k) await tapAt(arena);
     await untilScene('MainMenu');
   });
-  await check('the main menu\'s play button opens level 1, where a drag moves the cube', async () => {
-    await tap('ButtonPlay');
+  await check('the main menu\'s play button then opens level 1, where a drag moves the cube', async () => {
+    await tap('PlayButtonMainMenu');
     await untilScene('1lvl');
     await frames(5);
     const from = await where('player');
@@ -175,9 +183,7 @@ try {
     // Written to IndexedDB at most half a second after the change.
     await new Promise((r) => setTimeout(r, 800));
     await open();
-    await frames(5);
-    expectEqual(await scene(), '1lvl', 'scene after the reload');
-    if (await where('partsOfTeach[0]')) throw new Error('the tutorial plays again after the reload');
+    expectEqual(await scene(), 'Intro', 'scene after the reload');
     const again = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
     expectEqual(JSON.stringify(again), JSON.stringify(kept), 'profile after the reload');
   });
@@ -187,8 +193,8 @@ try {
       FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
     }));
     await open();
-    await frames(5);
-    if (!(await where('partsOfTeach[0]'))) throw new Error('the fresh profile does not play the tutorial');
+    expectEqual(await game(() => window.bombcube.pref('Level')), 0, 'Level of the fresh profile');
+    expectEqual(await game(() => window.bombcube.pref('YellowBlock')), 0, 'YellowBlock of the fresh profile');
     const files = await game(() => FS.readdir('/profile'));
     if (!files.includes('profile.db.damaged')) throw new Error('no profile.db.damaged beside the new profile: ' + files.join(', '));
   });
@@ -210,7 +216,7 @@ try {
     await bare.waitForFunction(() => window.bombcube && window.bombcube.frame() > 2, { timeout: 20000 });
     const notice = await bare.evaluate(() => document.getElementById('notice').textContent);
     if (!/keeps no saved profile/.test(notice)) throw new Error(`the page said ${JSON.stringify(notice)}`);
-    expectEqual(await bare.evaluate(() => window.bombcube.scene()), '1lvl', 'scene without a kept profile');
+    expectEqual(await bare.evaluate(() => window.bombcube.scene()), 'Intro', 'scene without a kept profile');
     await bare.close();
   });
   await check('after one visit the game starts with the server gone, from a cache named by the build', async () => {
@@ -223,7 +229,7 @@ try {
     stop(server.pid);
     await gone;
     await open();
-    expectEqual(await scene(), '1lvl', 'scene offline');
+    expectEqual(await scene(), 'Intro', 'scene offline');
   });
   await check('nothing left the loopback and the page reported no error', async () => {
     if (refused.length) throw new Error('requests off the loopback: ' + refused.join(', '));
