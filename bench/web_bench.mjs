@@ -46,30 +46,43 @@ try {
   await page.waitForFunction(() => window.firstFrameAt !== undefined, { timeout: 20000 });
   console.log(`first frame after the page's start: ${(await page.evaluate(() => window.firstFrameAt)).toFixed(0)} ms`);
 
-  // Through the tutorial into level 1, as a player would.
+  // From the start scene through the tutorial into level 1, as a player would.
   const frames = (n) => page.evaluate((k) => new Promise((resolve) => {
     const until = window.bombcube.frame() + k;
     const poll = () => (window.bombcube.frame() >= until ? resolve() : requestAnimationFrame(poll));
     poll();
   }), n);
-  const tapAt = async (x, y) => {
-    await page.touchscreen.touchStart(x, y);
+  const tapAt = async (p) => {
+    await page.touchscreen.touchStart(p.x, p.y);
     await frames(2);
     await page.touchscreen.touchEnd();
     await frames(8);
   };
-  for (let k = 0; k < 6 && (await page.evaluate(() => window.bombcube.scene())) === '1lvl'; ++k) await tapAt(422, 250);
-  const play = await page.evaluate(() => window.bombcube.where('ButtonPlay'));
-  if (play) await tapAt(play.x, play.y);
+  const scene = () => page.evaluate(() => window.bombcube.scene());
+  const until = (name) => page.waitForFunction((n) => window.bombcube.scene() === n, { timeout: 15000 }, name);
+  const tap = async (name) => tapAt(await page.evaluate((n) => window.bombcube.where(n), name));
+  await tap('StartTapCube');
+  await until('MainMenu');
+  await tap('PlayButtonMainMenu');
+  await until('1lvl');
+  for (let k = 0; k < 6 && (await scene()) === '1lvl'; ++k) await tapAt({ x: 422, y: 250 });
+  await until('MainMenu');
+  await tap('PlayButtonMainMenu');
+  await until('1lvl');
   await frames(30);
   const sample = () => page.evaluate(() => ({ t: performance.now(), f: window.bombcube.frame(), busy: Module.bombcubeBusy() }));
   const a = await sample();
+  const ma = await page.metrics();
   await new Promise((r) => setTimeout(r, seconds * 1000));
   const b = await sample();
+  const mb = await page.metrics();
+  // Everything the page's main thread did per frame (the browser's own work
+  // for the page included; the GPU process's drawing not).
+  const taskMs = ((mb.TaskDuration - ma.TaskDuration) * 1000) / Math.max(1, b.f - a.f);
   const fps = ((b.f - a.f) * 1000) / (b.t - a.t);
   browserFrameMs = (b.busy.ms - a.busy.ms) / Math.max(1, b.busy.frames - a.busy.frames);
   console.log(`browser (${await page.evaluate(() => window.bombcube.scene())}): ${fps.toFixed(1)} frames/s, ` +
-    `frame CPU ${browserFrameMs.toFixed(2)} ms (game frame and drawing, in the page's frame callback)`);
+    `frame CPU ${browserFrameMs.toFixed(2)} ms in the game's frame callback, ${taskMs.toFixed(2)} ms on the page's main thread`);
 } finally {
   const pid = browser.process() && browser.process().pid;
   await Promise.race([browser.close().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
@@ -83,21 +96,24 @@ const haveXvfb = spawnSync('sh', ['-c', 'command -v xvfb-run'], { stdio: 'ignore
 if (!fs.existsSync(native) || !haveXvfb) {
   console.log('native: skipped (no ' + (haveXvfb ? native : 'xvfb-run') + ')');
 } else {
-  // The same taps in view units, then the level; the process's CPU per window frame.
+  // The same taps in view units, then the level. Two runs that differ only in
+  // the level's last frames: the difference of their CPU is those frames'
+  // alone, without start-up and menus.
   const store = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'bombcube-bench-')), 'profile.db');
-  const total = 60 * (seconds + 2);
-  const clicks = [10, 25, 40, 55, 70].flatMap((f) => ['--click-at', `${f}:0:-1`]).concat(['--click-at', '90:0:0']);
-  // bash's time counts the game's process only, not the X server's.
-  const run = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', 'bash', '-c',
-    'TIMEFORMAT="cpu %U %S"; time "$@" >/dev/null', 'bash', native, '--store', store, '--size', '1280x720',
-    '--frames', String(total), ...clicks], { encoding: 'utf8' });
-  const m = /cpu ([\d.]+) ([\d.]+)/.exec(run.stderr || '');
-  if (run.status !== 0 || !m) {
-    console.log('native: the window did not run: ' + (run.stderr || '').trim());
-  } else {
-    const ms = ((Number(m[1]) + Number(m[2])) * 1000) / total;
-    console.log(`native window: frame CPU ${ms.toFixed(2)} ms (the process's CPU over ${total} frames, start-up included)` +
-      (browserFrameMs ? `; browser / native ${(browserFrameMs / ms).toFixed(2)}` : ''));
-  }
+  const clicks = [[10, 0, 0], [290, 0, -1.1], [310, 0, -1], [325, 0, -1], [340, 0, -1], [355, 0, -1], [380, 0, -1.1]]
+    .flatMap(([f, x, y]) => ['--click-at', `${f}:${x}:${y}`]);
+  const cpu = (frames) => {
+    fs.rmSync(store, { force: true });
+    const run = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', 'bash', '-c',
+      'TIMEFORMAT="cpu %U %S"; time "$@" >/dev/null', 'bash', native, '--store', store, '--size', '1280x720',
+      '--frames', String(frames), ...clicks], { encoding: 'utf8' });
+    const m = /cpu ([\d.]+) ([\d.]+)/.exec(run.stderr || '');
+    if (run.status !== 0 || !m) throw new Error('the window did not run: ' + (run.stderr || '').trim());
+    return Number(m[1]) + Number(m[2]);
+  };
+  const short = 450, long = 450 + 60 * seconds * 2;
+  const ms = ((cpu(long) - cpu(short)) * 1000) / (long - short);
+  console.log(`native window (level 1): frame CPU ${ms.toFixed(2)} ms (the process's CPU for ${long - short} frames)` +
+    (browserFrameMs ? `; browser / native ${(browserFrameMs / ms).toFixed(2)}` : ''));
   fs.rmSync(path.dirname(store), { recursive: true, force: true });
 }
