@@ -138,6 +138,9 @@ build_deps() {
   printf '%s\n' "$key_text" >"$work/prefix/KEY"
 }
 
+# What a killed build left (its temporary folder) goes once it is a day old;
+# a younger one may belong to a build running now.
+find "$cache" -maxdepth 1 -name '.deps-*' -type d -mmin +1440 -exec rm -rf {} + 2>/dev/null || true
 if [ ! -f "$prefix/KEY" ]; then
   work=$(mktemp -d "$cache/.deps-$key.XXXXXX")
   trap 'rm -rf "$work"' EXIT
