@@ -165,11 +165,12 @@ try {
     // 0.6 s away would owe 36 frames; a tenth of a second back runs about 6.
     if (!(c - b >= 1 && c - b <= 15)) throw new Error(`${c - b} frames in the first tenth of a second back`);
   });
-  await check('the back gesture stays on the page', async () => {
+  await check('the back gesture and Escape, which quit the window, leave the page playing', async () => {
     const before = page.url();
     await game(() => history.back());
     await new Promise((r) => setTimeout(r, 300));
     expectEqual(page.url(), before, 'address after going back');
+    await page.keyboard.press('Escape');
     const a = await game(() => window.bombcube.frame());
     await frames(3);
     if (!((await game(() => window.bombcube.frame())) > a)) throw new Error('the game stopped after going back');
