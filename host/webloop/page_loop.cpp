@@ -4,12 +4,12 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 
 #include "host/prefs.h"
-#include "host/render.h"
 #include "scenes/Scenes.h"
 
 // The page's side (host/webloop/page.js).
@@ -45,6 +45,7 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
     sdlUp_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0 || SDL_Init(SDL_INIT_VIDEO) == 0;
     if (!sdlUp_) {
         std::fprintf(stderr, "bombcube: cannot start SDL video: %s\n", SDL_GetError());
+        bombcube_page_notice("This browser cannot run the game.");
         return;
     }
     ttfUp_ = TTF_Init() == 0;
