@@ -75,6 +75,12 @@ try {
     if (!p) throw new Error(`${name} is not shown in ${await scene()}`);
     await tapAt(p);
   };
+  // As when the player switches to another app: the page hides (and returns).
+  const setVisibility = (state) => game((v) => {
+    Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
+    Object.defineProperty(document, 'hidden', { value: v === 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
   const open = async () => {
     await page.goto(address, { waitUntil: 'load' });
     await page.waitForFunction(() => window.bombcube && window.bombcube.frame() > 0, { timeout: 20000 });
@@ -149,11 +155,6 @@ try {
     expectEqual(JSON.stringify(view), JSON.stringify({ x: 0, y: 0, scale: 1 }), 'the page\'s scroll and zoom');
   });
   await check('in the background no frame runs; back again, the clock restarts without a burst', async () => {
-    const setVisibility = (state) => game((v) => {
-      Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
-      Object.defineProperty(document, 'hidden', { value: v === 'hidden', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, state);
     await setVisibility('hidden');
     const a = await game(() => window.bombcube.frame());
     await new Promise((r) => setTimeout(r, 600));
@@ -176,13 +177,15 @@ try {
     if (!((await game(() => window.bombcube.frame())) > a)) throw new Error('the game stopped after going back');
   });
   let kept;
-  await check('the profile is written and survives a reload', async () => {
+  await check('hidden, the page writes the profile at once, and a reload finds it kept', async () => {
+    // Hidden, the game stops: the profile holds still while it is read.
+    await setVisibility('hidden');
     kept = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
     expectEqual(kept.yellow, 2, 'YellowBlock of the first run\'s profile');
     // The tutorial's end moved the profile on to level 1: a fresh profile would say 0.
     expectEqual(kept.level, 1, 'Level after the tutorial');
-    // Written to IndexedDB at most half a second after the change.
-    await new Promise((r) => setTimeout(r, 800));
+    // Written to IndexedDB at once on hiding, not half a second later.
+    await new Promise((r) => setTimeout(r, 150));
     await open();
     expectEqual(await scene(), 'Intro', 'scene after the reload');
     const again = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
