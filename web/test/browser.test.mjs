@@ -201,6 +201,9 @@ try {
     expectEqual(await game(() => window.bombcube.pref('YellowBlock')), 0, 'YellowBlock of the fresh profile');
     const files = await game(() => FS.readdir('/profile'));
     if (!files.includes('profile.db.damaged')) throw new Error('no profile.db.damaged beside the new profile: ' + files.join(', '));
+    // A rollback journal, gone between commits: IndexedDB keeps only whole databases.
+    const left = files.filter((f) => /-(wal|shm|journal)$/.test(f));
+    if (left.length) throw new Error('journal files beside the profile: ' + left.join(', '));
   });
   await check('frames advance with the clock', async () => {
     const a = await game(() => window.bombcube.frame());
