@@ -102,18 +102,20 @@ if (!fs.existsSync(native) || !haveXvfb) {
   const store = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'bombcube-bench-')), 'profile.db');
   const clicks = [[10, 0, 0], [290, 0, -1.1], [310, 0, -1], [325, 0, -1], [340, 0, -1], [355, 0, -1], [380, 0, -1.1]]
     .flatMap(([f, x, y]) => ['--click-at', `${f}:${x}:${y}`]);
-  const cpu = (frames) => {
+  const cpu = (frames, extra) => {
     fs.rmSync(store, { force: true });
     const run = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', 'bash', '-c',
       'TIMEFORMAT="cpu %U %S"; time "$@" >/dev/null', 'bash', native, '--store', store, '--size', '1280x720',
-      '--frames', String(frames), ...clicks], { encoding: 'utf8' });
+      '--frames', String(frames), ...extra, ...clicks], { encoding: 'utf8' });
     const m = /cpu ([\d.]+) ([\d.]+)/.exec(run.stderr || '');
     if (run.status !== 0 || !m) throw new Error('the window did not run: ' + (run.stderr || '').trim());
     return Number(m[1]) + Number(m[2]);
   };
   const short = 450, long = 450 + 60 * seconds * 2;
-  const ms = ((cpu(long) - cpu(short)) * 1000) / (long - short);
-  console.log(`native window (level 1): frame CPU ${ms.toFixed(2)} ms (the process's CPU for ${long - short} frames)` +
-    (browserFrameMs ? `; browser / native ${(browserFrameMs / ms).toFixed(2)}` : ''));
+  for (const [label, extra] of [['default renderer', []], ['software renderer', ['--software']]]) {
+    const ms = ((cpu(long, extra) - cpu(short, extra)) * 1000) / (long - short);
+    console.log(`native window (level 1, ${label}): frame CPU ${ms.toFixed(2)} ms (the process's CPU for ${long - short} frames)` +
+      (browserFrameMs ? `; browser / native ${(browserFrameMs / ms).toFixed(2)}` : ''));
+  }
   fs.rmSync(path.dirname(store), { recursive: true, force: true });
 }

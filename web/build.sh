@@ -153,7 +153,8 @@ if [ ! -f "$prefix/KEY" ]; then
 fi
 
 # ---------------------------------------------------------------- the game
-emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DBOMBCUBE_BENCH=OFF \
+# Size first: the whole game is one download on a phone.
+emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=MinSizeRel -DBOMBCUBE_BENCH=OFF \
   -DBOMBCUBE_WEB_DEPS="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
 cmake --build "$out" -j"$jobs"
 echo "web/build.sh: the site is in $out/site" >&2
