@@ -450,8 +450,7 @@ Vec3 Game::screenToWorld(Vec2 screen) const {
     return {w.x, w.y, 0};
 }
 
-Vec2 Game::worldToScreen(Vec3 world) const {
-    const Object* cam = mainCamera();
+Vec2 Game::worldToScreen(Vec3 world, const Object* cam) const {
     const Vec3 c = cam ? cam->position() : Vec3{};
     return toScreen(input_.viewport, {world.x, world.y}, {c.x, c.y},
                     cam ? cam->camera_->halfHeight() : kRestHalfHeight);

@@ -88,7 +88,9 @@ public:
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     Vec3 screenToWorld(Vec2 screen) const;
-    Vec2 worldToScreen(Vec3 world) const;
+    Vec2 worldToScreen(Vec3 world) const { return worldToScreen(world, mainCamera()); }
+    // The same through a camera found before (mainCamera() searches the scene).
+    Vec2 worldToScreen(Vec3 world, const Object* camera) const;
     Vec2 screenToView(Vec2 screen) const;
     Vec2 viewToScreen(Vec2 view) const;
 
