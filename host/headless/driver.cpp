@@ -385,10 +385,23 @@ struct FieldsAtStart {
 
 constexpr const char* kUsage = "usage: bombcube --headless [--store FILE] SCRIPT...";
 
+// A script is a small text file: anything else (a device, a pipe, a folder, a
+// file of many megabytes) is refused before it is read.
+constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+
 std::optional<std::string> readFile(const std::string& file, std::string& error) {
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    if (std::filesystem::is_directory(status)) {
         error = "is a directory";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "is not a regular file";
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
@@ -396,13 +409,19 @@ std::optional<std::string> readFile(const std::string& file, std::string& error)
         error = "cannot be read";
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
+    // Read at most one byte past the limit: the size seen above may have grown.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
         error = "cannot be read";
         return std::nullopt;
     }
-    return s.str();
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = "is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB; a script is a small text file";
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace

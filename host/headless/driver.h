@@ -41,8 +41,8 @@ inline constexpr int kBadInput = 2;
 // --store, seed 1, the scripted ads service, every class-wide field back at its
 // value from when run() began). Returns kAllHeld when every expectation held,
 // kExpectationFailed at the first that did not ("FILE:LINE: expected ..., got
-// ..." on err), kBadInput for a bad command line, an unreadable script or a
-// malformed line, or a name the game does not know ("FILE:LINE: ..." on err).
+// ..." on err), kBadInput for a bad command line, an unreadable script (or one
+// that is not a regular file of at most 4 MB) or a malformed line, or a name the game does not know ("FILE:LINE: ..." on err).
 // Dumps asked for by `print` go to out. The class-wide fields are left as run()
 // found them.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
