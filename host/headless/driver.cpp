@@ -75,7 +75,7 @@ std::string text(Color c) { return list({c.r, c.g, c.b, c.a}); }
 bool near(float got, float want, float tolerance) { return std::fabs(got - want) <= tolerance; }
 
 std::unique_ptr<Prefs> openStore(const std::optional<std::filesystem::path>& store) {
-    if (store) return std::make_unique<SqlitePrefs>(*store);
+    if (store) return std::make_unique<SqlitePrefs>(*store, SqlitePrefs::Origin::Given);
     return std::make_unique<MemoryPrefs>();
 }
 
@@ -483,11 +483,16 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         std::unique_ptr<Prefs> prefs;
         try {
             prefs = openStore(store);
+        } catch (const RefusedStore& e) {
+            err << "bombcube: not using --store: " << e.what() << '\n';
+            return kBadInput;
         } catch (const std::exception& e) {
             err << "bombcube: cannot open the store " << store->string() << ": " << e.what() << '\n';
             return kBadInput;
         }
         const int code = Runner(script, *prefs, out, fields).run(err);
+        // The store says in one line what it lost.
+        if (!prefs->finish()) return kNotSaved;
         if (code != kAllHeld) return code;
     }
     return kAllHeld;
