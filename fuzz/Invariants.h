@@ -1,0 +1,15 @@
+#pragma once
+// What must hold after every frame, whatever the player does: every stored key
+// within its range, money never wrapped, the time scale one of the game's own.
+#include <string>
+
+namespace host {
+class Game;
+}
+
+namespace fuzz {
+
+// Empty when everything holds; else what broke ("Money = -3").
+std::string brokenInvariant(host::Game& game);
+
+}  // namespace fuzz
