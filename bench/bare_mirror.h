@@ -1,0 +1,102 @@
+#pragma once
+// A bare Box2D world that mirrors the bodies of the game's world, for
+// benchmarks that compare a game frame with stepping the same bodies alone.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "host/physics.h"
+
+namespace bench {
+
+// The same bodies in a bare Box2D world: a copy of every body of the game's
+// world, made when it appears there and dropped when it goes.
+class BareMirror {
+public:
+    BareMirror() : world_(b2Vec2(0, host::kGravity)) {}
+
+    // What changed in the game's world since the last call, to replay later.
+    struct Change {
+        std::vector<std::pair<std::uintptr_t, b2Body*>> added;  // bodies of the game's world, copied at once
+        std::vector<std::uintptr_t> removed;
+    };
+    struct Copy {
+        b2BodyDef def;
+        std::vector<std::unique_ptr<b2Shape>> shapes;
+        std::vector<b2FixtureDef> fixtures;
+    };
+    struct Frame {
+        std::vector<std::pair<std::uintptr_t, std::shared_ptr<Copy>>> added;
+        std::vector<std::uintptr_t> removed;
+    };
+
+    Frame diff(b2World& game) {
+        Frame f;
+        std::set<std::uintptr_t> present;
+        for (b2Body* b = game.GetBodyList(); b; b = b->GetNext()) {
+            const std::uintptr_t id = b->GetUserData().pointer;
+            present.insert(id);
+            if (known_.insert(id).second) f.added.emplace_back(id, copyOf(b));
+        }
+        for (auto it = known_.begin(); it != known_.end();) {
+            if (!present.count(*it)) {
+                f.removed.push_back(*it);
+                it = known_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return f;
+    }
+
+    void apply(const Frame& f) {
+        for (std::uintptr_t id : f.removed) {
+            world_.DestroyBody(bodies_.at(id));
+            bodies_.erase(id);
+        }
+        for (const auto& [id, copy] : f.added) {
+            b2Body* b = world_.CreateBody(&copy->def);
+            for (const b2FixtureDef& fd : copy->fixtures) b->CreateFixture(&fd);
+            bodies_[id] = b;
+        }
+    }
+
+    b2World& world() { return world_; }
+
+private:
+    static std::shared_ptr<Copy> copyOf(b2Body* b) {
+        auto c = std::make_shared<Copy>();
+        c->def.type = b->GetType();
+        c->def.position = b->GetPosition();
+        c->def.angle = b->GetAngle();
+        c->def.linearVelocity = b->GetLinearVelocity();
+        c->def.angularVelocity = b->GetAngularVelocity();
+        c->def.enabled = b->IsEnabled();
+        c->def.allowSleep = b->IsSleepingAllowed();
+        c->def.fixedRotation = b->IsFixedRotation();
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            if (f->GetType() == b2Shape::e_circle)
+                c->shapes.push_back(std::make_unique<b2CircleShape>(*static_cast<b2CircleShape*>(f->GetShape())));
+            else
+                c->shapes.push_back(std::make_unique<b2PolygonShape>(*static_cast<b2PolygonShape*>(f->GetShape())));
+            fd.shape = c->shapes.back().get();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            c->fixtures.push_back(fd);
+        }
+        return c;
+    }
+
+    b2World world_;
+    std::set<std::uintptr_t> known_;
+    std::map<std::uintptr_t, b2Body*> bodies_;
+};
+
+}  // namespace bench
