@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     Needs(const std::string& scene, const std::string& object) : scene_(scene), object_(object) {}
     void operator()(const char* field, Ref r) { check(field, static_cast<bool>(r)); }
     void operator()(const char* field, TemplateId t) { check(field, static_cast<bool>(t)); }
+    template <class T>
+    void operator()(const char* field, const std::optional<T>& value) {
+        check(field, value.has_value());
+    }
     template <class T>
     void operator()(const char* field, const std::vector<T>& list) {
         check(field, !list.empty());

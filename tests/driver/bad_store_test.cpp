@@ -85,11 +85,17 @@ protected:
     fs::path data() const { return dir_ / "data"; }
     fs::path profile() const { return data() / "bombcube" / "profile.db"; }
 
-    // The window, a few frames: the first run writes the profile of 17 keys.
+    // The window, a few frames on the start scene.
     child::Result window(std::vector<std::string> extra = {}) const {
         std::vector<std::string> args{"--software", "--frames", "20"};
         args.insert(args.end(), extra.begin(), extra.end());
         return child::run(args, child::in(data()));
+    }
+    // The window as a new player goes: the start scene's cube, then the main
+    // menu's play button; the level's first run writes the profile's 17 keys.
+    child::Result windowToTheLevel() const {
+        return child::run({"--software", "--frames", "300", "--click-at", "2:0.5:-0.5", "--click-at", "280:0:-1.1"},
+                          child::in(data()));
     }
     child::Result headless(const std::string& store, const std::string& script) const {
         return headless(store, script, child::in(data()));
@@ -119,6 +125,7 @@ struct FileCase {
     const char* name;
     std::function<void(const fs::path&)> make;
     bool movedAside;
+    bool sqlite;  // else a foreign file: moved aside at the game's own path only
     Values kept;  // found in the profile after the run
     std::size_t keys;  // how many it holds then: the first run's 17 where nothing was kept
 };
@@ -126,7 +133,7 @@ struct FileCase {
 void sqliteFile(const fs::path& f, const std::string& sql) { Db(f).exec(sql); }
 
 const FileCase kFileCases[] = {
-    {"empty", [](const fs::path& f) { writeBytes(f, ""); }, false, {{"Level", 0}, {"Attemps", 3}}, 17},
+    {"empty", [](const fs::path& f) { writeBytes(f, ""); }, false, true, {{"Level", 0}, {"Attemps", 3}}, 17},
     {"truncated",
      [](const fs::path& f) {
          sqliteFile(f, std::string(kTable) +
@@ -135,7 +142,7 @@ const FileCase kFileCases[] = {
          const std::string bytes = readBytes(f);
          writeBytes(f, bytes.substr(0, bytes.size() / 2));
      },
-     true, {{"Level", 0}, {"Attemps", 3}}, 17},
+     true, true, {{"Level", 0}, {"Attemps", 3}}, 17},
     {"random bytes",
      [](const fs::path& f) {
          std::mt19937 random(5);
@@ -143,10 +150,10 @@ const FileCase kFileCases[] = {
          for (char& c : bytes) c = static_cast<char>(random());
          writeBytes(f, bytes);
      },
-     true, {{"Level", 0}, {"Attemps", 3}}, 17},
+     true, false, {}, 0},
     {"another schema",
      [](const fs::path& f) { sqliteFile(f, "CREATE TABLE scores(who TEXT, points REAL); INSERT INTO scores VALUES('a', 1);"); },
-     true, {{"Level", 0}, {"Attemps", 3}}, 17},
+     true, true, {{"Level", 0}, {"Attemps", 3}}, 17},
     {"values outside 32 bits and of another type",
      [](const fs::path& f) {
          sqliteFile(f, std::string(kTable) +
@@ -154,13 +161,13 @@ const FileCase kFileCases[] = {
                            "('Money', 99999999999), ('Attemps', 'three'), ('Deathes', 1.5);");
      },
      // (Attemps is dropped, so the attempts rule sends the run back to level 1.)
-     true, {{"HighScore", 321}, {"xHearts", 2}, {"Level", 1}}, 3},
+     true, true, {{"HighScore", 321}, {"xHearts", 2}, {"Level", 1}}, 3},
     {"near-miss table",
      [](const fs::path& f) {
          sqliteFile(f, "CREATE TABLE prefs(key TEXT, value INT, note TEXT);"
                        "INSERT INTO prefs VALUES('HighScore', 77, 'x'), ('Money', 40, NULL), ('Level', 1, '');");
      },
-     true, {{"HighScore", 77}, {"Money", 40}, {"Level", 1}}, 3},
+     true, true, {{"HighScore", 77}, {"Money", 40}, {"Level", 1}}, 3},
 };
 
 TEST_F(BadStore, TheGameStartsOnWhatItCanKeepAndSaysSoInOneLine) {
@@ -171,7 +178,8 @@ TEST_F(BadStore, TheGameStartsOnWhatItCanKeepAndSaysSoInOneLine) {
         c.make(profile());
         const std::string bytes = readBytes(profile());
 
-        const child::Result r = window();
+        // A store file as the driver opens it; a foreign one where the window looks for its own.
+        const child::Result r = c.sqlite ? headless(profile(), "load 1lvl\nframes 2\n") : window();
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.code, 0) << r.err;
@@ -194,12 +202,12 @@ TEST_F(BadStore, TheGameStartsOnWhatItCanKeepAndSaysSoInOneLine) {
 TEST_F(BadStore, ADamagedCopyAlreadyThereIsKept) {
     writeBytes(withSuffix(profile(), ".damaged"), "an older copy");
     writeBytes(profile(), "not a database at all, and long enough to tell");
-    const child::Result r = window();
+    const child::Result r = windowToTheLevel();
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(lines(r.err), 1) << r.err;
     EXPECT_EQ(readBytes(withSuffix(profile(), ".damaged")), "an older copy");
     EXPECT_EQ(readBytes(withSuffix(profile(), ".damaged.1")), "not a database at all, and long enough to tell");
-    EXPECT_GE(Db(profile()).values().size(), 17u);
+    EXPECT_EQ(Db(profile()).values().size(), 17u);
 }
 
 // Values committed to the log and not yet folded into the file, as a crash leaves them.
@@ -225,7 +233,7 @@ TEST_F(BadStore, ALogLeftByACrashIsReplayed) {
 TEST_F(BadStore, AFolderAtTheDefaultPathIsLeftAloneAndTheLossIsReported) {
     fs::create_directories(profile());
     writeBytes(profile() / "keep", "kept");
-    const child::Result r = window();
+    const child::Result r = windowToTheLevel();
     EXPECT_EQ(r.code, 3) << r.err;
     EXPECT_EQ(lines(r.err), 2) << r.err;
     EXPECT_NE(r.err.find("cannot be saved"), std::string::npos) << r.err;
