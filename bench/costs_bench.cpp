@@ -219,4 +219,20 @@ void BM_DrawnBombs(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawnBombs)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The skin shop writes its choice every frame; a write of an unchanged value
+// is no write, so a frame in which nothing changes costs no transaction.
+void BM_SkinShopFrame(benchmark::State& state) {
+    Level run(1);
+    run.game.loadScene("CustomShop");
+    for (int i = 0; i < 10; ++i) run.game.frame();
+    const auto before = run.prefs.transactions();
+    double frames = 0;
+    for (auto _ : state) {
+        run.game.frame();
+        ++frames;
+    }
+    state.counters["transactions_per_frame"] = static_cast<double>(run.prefs.transactions() - before) / frames;
+}
+BENCHMARK(BM_SkinShopFrame);
+
 }  // namespace
