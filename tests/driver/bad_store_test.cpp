@@ -105,9 +105,13 @@ protected:
         writeBytes(file, script);
         return child::run({"--headless", "--store", store, file.string()}, o);
     }
+    // The build folder may be closed to other users: the child runs a copy.
     child::Options as(uid_t user) const {
         child::Options o = child::in(data());
         o.user = user;
+        o.program = dir_ / "bombcube";
+        if (!fs::exists(o.program)) fs::copy_file(BOMBCUBE_EXE, o.program);
+        fs::permissions(o.program, fs::perms(0755));
         return o;
     }
     child::Options limited(rlim_t bytes) const {

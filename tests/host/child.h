@@ -27,6 +27,7 @@ struct Options {
     std::optional<rlim_t> fileSizeLimit;     // RLIMIT_FSIZE: a disk that fills up
     std::optional<uid_t> user;               // drops to this user and its group before exec
     std::chrono::seconds timeLimit{30};
+    fs::path program = BOMBCUBE_EXE;          // another copy, for a user who cannot reach the build folder
 };
 
 struct Result {
@@ -37,7 +38,7 @@ struct Result {
 };
 
 inline Result run(const std::vector<std::string>& args, const Options& o) {
-    std::vector<std::string> argv{BOMBCUBE_EXE};
+    std::vector<std::string> argv{o.program.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (std::string& a : argv) cargv.push_back(a.data());
