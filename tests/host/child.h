@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -44,6 +45,12 @@ inline Result run(const std::vector<std::string>& args, const Options& o) {
     for (std::string& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
 
+    // SDL's video start leaves a block of libdbus unfreed, which a sanitizer build
+    // would report at the window's exit as if it were the game's.
+    const fs::path suppressions = o.dataHome / "leaks.supp";
+    if (!fs::exists(suppressions)) std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    const std::string lsan = "suppressions=" + suppressions.string();
+
     // stderr comes through a pipe: a file would fall under the child's file-size limit.
     int pipeFds[2];
     Result r;
@@ -60,6 +67,7 @@ inline Result run(const std::vector<std::string>& args, const Options& o) {
         ::setenv("XDG_DATA_HOME", o.dataHome.c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("LSAN_OPTIONS", lsan.c_str(), 1);
         if (o.fileSizeLimit) {
             // A write past the limit then fails with EFBIG, as on a full disk, instead of killing.
             ::signal(SIGXFSZ, SIG_IGN);
