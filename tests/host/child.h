@@ -49,7 +49,7 @@ inline Result run(const std::vector<std::string>& args, const Options& o) {
     // would report at the window's exit as if it were the game's.
     const fs::path suppressions = o.dataHome / "leaks.supp";
     if (!fs::exists(suppressions)) std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    const std::string lsan = "suppressions=" + suppressions.string();
+    const std::string lsan = "print_suppressions=0:suppressions=" + suppressions.string();
 
     // stderr comes through a pipe: a file would fall under the child's file-size limit.
     int pipeFds[2];
