@@ -289,7 +289,6 @@ void Game::ensureStarted(Script& s) {
 void Game::clearScene() {
     sequences_.clear();
     calls_.clear();
-    lastBooked_.reset();
     toCreate_.clear();
     toStart_.clear();
     objects_.clear();
@@ -516,18 +515,21 @@ void Game::pointerPhase() {
 void Game::schedule(Script& s, float seconds, const Operation& op) {
     if (s.object_->destroyed_) return;  // it would run after its script is gone
     const double due = gameTime_ + static_cast<double>(seconds);
-    // A repeat of the latest booking runs right after it, so it can share its
-    // entry; not across the start of a run of due calls, whose bookings wait.
-    if (lastBooked_ && lastBooked_->due == due && (runFrom_ == 0 || lastBooked_->order >= runFrom_)) {
-        auto it = calls_.find(*lastBooked_);
-        if (it != calls_.end() && it->second.script == &s && it->second.op == op) {
-            if (it->second.count < std::numeric_limits<std::uint64_t>::max()) ++it->second.count;
+    // Calls of one due time run in the order of booking, and those of other due
+    // times never come between them: a repeat of the latest booking of this due
+    // time runs right after it, so it can share its entry. Not across the start
+    // of a run of due calls, whose bookings wait for a later frame.
+    auto latest = calls_.lower_bound(CallKey{due, std::numeric_limits<std::uint64_t>::max()});
+    if (latest != calls_.begin()) {
+        --latest;
+        Call& c = latest->second;
+        if (latest->first.due == due && (runFrom_ == 0 || latest->first.order >= runFrom_) && c.script == &s &&
+            c.op == op) {
+            if (c.count < std::numeric_limits<std::uint64_t>::max()) ++c.count;
             return;
         }
     }
-    const CallKey key{due, nextCall_++};
-    calls_.emplace(key, Call{s.object_->id_, &s, op});
-    lastBooked_ = key;
+    calls_.emplace(CallKey{due, nextCall_++}, Call{s.object_->id_, &s, op});
 }
 
 std::size_t Game::pendingCalls() const {
@@ -571,7 +573,6 @@ void Game::runDueCalls() {
         const CallKey key = it->first;
         Call call = it->second;
         calls_.erase(it);
-        if (lastBooked_ && !(key < *lastBooked_) && !(*lastBooked_ < key)) lastBooked_.reset();
         for (std::uint64_t k = 0; k < call.count; ++k) {
             // The call names its script's object by handle: gone or going, it does not run.
             const Object* o = find({call.object});
@@ -598,7 +599,6 @@ void Game::runDueSequences() {
 void Game::cancelFor(std::uint64_t object, bool calls, bool sequences) {
     if (calls) {
         std::erase_if(calls_, [object](const auto& entry) { return entry.second.object == object; });
-        if (lastBooked_ && !calls_.count(*lastBooked_)) lastBooked_.reset();
     }
     // A sequence that is running now is ended when its step returns.
     if (sequences)

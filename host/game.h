@@ -108,7 +108,7 @@ public:
     void schedule(Script& s, float seconds, const Operation& op);
     void start(Script& s, Sequence seq);
     // Delayed calls booked and not yet run / entries that hold them (repeats of one
-    // call booked back to back share an entry).
+    // call at one due time share an entry).
     std::size_t pendingCalls() const;
     std::size_t callEntries() const { return calls_.size(); }
     std::size_t runningSequences() const;
@@ -116,8 +116,9 @@ public:
 private:
     friend class Object;
     // Pending calls are ordered by due time, then by booking; a call booked again
-    // right after itself (same script, operation and due time) adds to its count,
-    // so a call booked every frame while time stands still costs nothing more.
+    // with nothing else of its due time booked in between (same script, operation
+    // and due time) adds to its count, so a call booked every frame while time
+    // stands still costs nothing more.
     struct CallKey {
         double due;          // game time, seconds
         std::uint64_t order;  // of booking
@@ -179,9 +180,7 @@ private:
 
     std::map<CallKey, Call> calls_;
     std::uint64_t nextCall_ = 1;
-    // The latest booking, while it is still pending, and the first booking made
-    // while due calls run (those wait for a later frame).
-    std::optional<CallKey> lastBooked_;
+    // The first booking made while due calls run (those wait for a later frame).
     std::uint64_t runFrom_ = 0;
     std::vector<Running> sequences_;
 

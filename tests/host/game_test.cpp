@@ -225,25 +225,31 @@ TEST(HostDelayedCalls, RepeatsBookedWhileTimeStandsStillAllRunInOrderAtAFlatCost
                     if (p.game().timeScale() == 0 && p.game().frameCount() % 1500 == 0)
                         p.callAfter(0.1f, &Probe::Ping);
                 };
+                // Booked every frame too, between A's, but due later: it runs after them all.
+                probeOn(g, log, "C").whenFrame = [](Probe& p) {
+                    if (p.game().timeScale() == 0) p.callAfter(0.2f, &Probe::Pong);
+                };
             })});
     rig.game.loadScene("S");
     rig.game.frame();
     rig.game.setTimeScale(0);
-    Log booked;  // what the hooks book, in order
+    Log booked, later;  // what the hooks book, in order, by due time
     for (int i = 0; i < 6000; ++i) {
         const std::uint64_t n = rig.game.frameCount();
         booked.push_back("A:Ping");
         if (n % 1000 == 999) booked.push_back("A:Pong");
         if (n % 1500 == 0) booked.push_back("B:Ping");
+        later.push_back("C:Pong");
         rig.game.frame();
     }
+    booked.insert(booked.end(), later.begin(), later.end());
     EXPECT_EQ(rig.game.pendingCalls(), booked.size());
     EXPECT_LE(rig.game.callEntries(), 30u) << "entries must not grow with the frames paused";
     EXPECT_EQ(rig.count("A:Ping"), 0);
 
     rig.game.setTimeScale(1);
     const std::size_t mark = log.size();
-    rig.frames(7);
+    rig.frames(14);
     Log ran;
     for (const std::string& e : rig.since(mark))
         if (e.find(":P") != std::string::npos) ran.push_back(e);
