@@ -30,9 +30,17 @@ public:
         std::vector<std::unique_ptr<b2Shape>> shapes;
         std::vector<b2FixtureDef> fixtures;
     };
+    // A body the game placed (floor, walls, cube, barriers), where it put it.
+    struct Placed {
+        std::uintptr_t id;
+        b2Vec2 position;
+        float angle;
+        bool enabled;
+    };
     struct Frame {
         std::vector<std::pair<std::uintptr_t, std::shared_ptr<Copy>>> added;
         std::vector<std::uintptr_t> removed;
+        std::vector<Placed> placed;
     };
 
     Frame diff(b2World& game) {
@@ -42,10 +50,22 @@ public:
             const std::uintptr_t id = b->GetUserData().pointer;
             present.insert(id);
             if (known_.insert(id).second) f.added.emplace_back(id, copyOf(b));
+            // The moving arena: the same bodies make the same moves in the bare world.
+            if (b->GetType() != b2_dynamicBody) {
+                const Placed now{id, b->GetPosition(), b->GetAngle(), b->IsEnabled()};
+                auto [it, fresh] = placed_.try_emplace(id, now);
+                const Placed& was = it->second;
+                if (fresh || was.position.x != now.position.x || was.position.y != now.position.y ||
+                    was.angle != now.angle || was.enabled != now.enabled) {
+                    f.placed.push_back(now);
+                    it->second = now;
+                }
+            }
         }
         for (auto it = known_.begin(); it != known_.end();) {
             if (!present.count(*it)) {
                 f.removed.push_back(*it);
+                placed_.erase(*it);
                 it = known_.erase(it);
             } else {
                 ++it;
@@ -64,11 +84,29 @@ public:
             for (const b2FixtureDef& fd : copy->fixtures) b->CreateFixture(&fd);
             bodies_[id] = b;
         }
+        for (const Placed& p : f.placed) {
+            b2Body* b = bodies_.at(p.id);
+            if (b->IsEnabled() != p.enabled) b->SetEnabled(p.enabled);
+            b->SetTransform(p.position, p.angle);
+            b->SetAwake(true);
+            // As the game's world does: what sleeps on a moved static body wakes.
+            if (b->GetType() == b2_staticBody) wakeAround(b);
+        }
     }
 
     b2World& world() { return world_; }
 
 private:
+    void wakeAround(b2Body* body) {
+        struct Waker final : b2QueryCallback {
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+                return true;
+            }
+        } waker;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) world_.QueryAABB(&waker, f->GetAABB(0));
+    }
+
     static std::shared_ptr<Copy> copyOf(b2Body* b) {
         auto c = std::make_shared<Copy>();
         c->def.type = b->GetType();
@@ -96,6 +134,7 @@ private:
 
     b2World world_;
     std::set<std::uintptr_t> known_;
+    std::map<std::uintptr_t, Placed> placed_;
     std::map<std::uintptr_t, b2Body*> bodies_;
 };
 

@@ -42,10 +42,21 @@ struct Run {
 
 // Level 4's second phase drops a bomb every 0.035 s: its busiest. The score is
 // held inside the phase and the hearts refilled, so the run is never lost
-// (a loss would end the wave) and the arena stays full.
+// (a loss would end the wave and freeze the arena) and the arena stays full,
+// its floor and walls moving and reddening as they do from level 4.
 void holdLevel4Busy() {
     game::SpawnBombs::score = 1100;
     game::SaveInformation::xHearts = 3;
+    game::RedBomb::lose = false;
+}
+
+// Whether the floor or a wall is playing its move.
+bool arenaMoving(const host::Game& g) {
+    for (const char* name : {"pol", "wall1", "wall2"}) {
+        host::Object* o = g.findByName(name);
+        if (o && o->animator() && o->animator()->getInteger(name) == 0) return true;
+    }
+    return false;
 }
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -59,16 +70,20 @@ void BM_LevelFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelFrame);
 
 // Level 4 at its busiest against a bare Box2D world stepping the same bodies:
-// the game's frames are timed, the bodies they made and removed recorded, and
-// the same bodies then replayed and stepped in the bare world, timed too.
+// the game's frames are timed, the bodies they made and removed recorded with
+// where the game placed the bodies it moves (floor, walls, cube, barriers), and
+// the same bodies then replayed, placed and stepped in the bare world, its steps
+// timed too (a still arena would let the bombs on the floor sleep there).
 // Reported: the game's time per frame, the bare world's, and their ratio.
 void BM_Level4BusiestVsBareBox2d(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    constexpr int kFrames = 600;
-    double gameSeconds = 0, bareSeconds = 0, frames = 0, bodies = 0;
+    constexpr int kWarmUp = 600;
+    // 30 s: six wall steps, so the arena's share of moving frames is typical.
+    constexpr int kFrames = 1800;
+    double gameSeconds = 0, bareSeconds = 0, frames = 0, bodies = 0, moving = 0;
     for (auto _ : state) {
         Run run(4);
-        for (int i = 0; i < kFrames; ++i) {
+        for (int i = 0; i < kWarmUp; ++i) {
             holdLevel4Busy();
             run.game.frame();
         }
@@ -83,6 +98,7 @@ void BM_Level4BusiestVsBareBox2d(benchmark::State& state) {
             gameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
             recorded.push_back(mirror.diff(run.game.physics().world()));
             bodies += static_cast<double>(run.game.physics().bodyCount());
+            moving += arenaMoving(run.game) ? 1 : 0;
         }
         double owed = 0;
         for (const auto& f : recorded) {
@@ -103,6 +119,7 @@ void BM_Level4BusiestVsBareBox2d(benchmark::State& state) {
     state.counters["bare_box2d_us_per_frame"] = bareSeconds / frames * 1e6;
     state.counters["ratio"] = gameSeconds / bareSeconds;
     state.counters["bodies"] = bodies / frames;
+    state.counters["arena_moving_share"] = moving / frames;
 }
 BENCHMARK(BM_Level4BusiestVsBareBox2d)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
