@@ -34,13 +34,16 @@ bool isSkin(const std::string& key) { return key.size() > 5 && key.compare(key.s
 
 }  // namespace
 
-std::string brokenInvariant(host::Game& game) {
+std::string brokenInvariant(host::Game& game, bool skinShopShown) {
+    int chosen = 0;
     for (const auto& [key, value] : game.prefs().all()) {
+        if (isSkin(key) && value == 2) ++chosen;
         auto it = keyRanges().find(key);
         if (it == keyRanges().end()) continue;  // a key of a later version is not this one's to judge
         if (value < it->second.lo || value > it->second.hi) return key + " = " + std::to_string(value);
         if (isSkin(key) && value == 1) return key + " = 1";
     }
+    if (skinShopShown && chosen != 1) return std::to_string(chosen) + " skins chosen";
     if (game::SaveInformation::money < 0) return "SaveInformation.money = " + std::to_string(game::SaveInformation::money);
     const float s = game.timeScale();
     if (s != 0.0f && s != 0.6f && s != 1.0f) return "time scale " + std::to_string(s);

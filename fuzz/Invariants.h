@@ -9,7 +9,8 @@ class Game;
 
 namespace fuzz {
 
-// Empty when everything holds; else what broke ("Money = -3").
-std::string brokenInvariant(host::Game& game);
+// Empty when everything holds; else what broke ("Money = -3"). Once the skin
+// shop has been shown, exactly one skin is chosen.
+std::string brokenInvariant(host::Game& game, bool skinShopShown);
 
 }  // namespace fuzz

@@ -63,8 +63,8 @@ void profile(host::Prefs& p, Bytes& in) {
     p.set("Deathes", in.byte() % 5);
 }
 
-void check(host::Game& game, int frame) {
-    const std::string broken = fuzz::brokenInvariant(game);
+void check(host::Game& game, int frame, bool skinShopShown) {
+    const std::string broken = fuzz::brokenInvariant(game, skinShopShown);
     if (broken.empty()) return;
     std::fprintf(stderr, "invariant broken in scene %s at frame %d: %s\n", game.sceneName().c_str(), frame,
                  broken.c_str());
@@ -95,10 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game.loadScene(scene);
 
     int frame = 0;
+    bool skinShopShown = false;
     auto run = [&](int n) {
         for (int i = 0; i < n && frame < kMaxFrames; ++i) {
             game.frame();
-            check(game, ++frame);
+            skinShopShown = skinShopShown || game.sceneName() == "CustomShop";
+            check(game, ++frame, skinShopShown);
         }
     };
     run(1);
