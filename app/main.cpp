@@ -41,7 +41,7 @@ int playInWindow(const std::vector<std::string>& args) {
         std::cerr << "bombcube: not using --store: " << e.what() << "\n";
         return 2;
     } catch (const std::exception& e) {
-        // The store could not be opened (nor safely moved aside): nothing was changed.
+        // The window or a store read could not be had: nothing was changed.
         std::cerr << "bombcube: " << e.what() << "\n";
         return 1;
     }
