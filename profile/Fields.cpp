@@ -129,10 +129,10 @@ FieldSnapshot::FieldSnapshot() {
 }
 
 void FieldSnapshot::restore() const {
-    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    // The pair by name: clang 14 does not let a lambda capture a structured binding.
     for (const auto& entry : values_)
         std::visit(
-            [&](auto* p) {
+            [&entry](auto* p) {
                 using T = std::remove_pointer_t<decltype(p)>;
                 *p = std::get<T>(entry.second);
             },
