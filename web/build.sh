@@ -90,7 +90,7 @@ FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )'
 
-key_text="$(emcc --version | head -n1) ${versions[*]} $lib_flags ${sdl_options[*]} $sqlite_defines $freetype_modules deps-4"
+key_text="$(emcc --version | sed -n 1p) ${versions[*]} $lib_flags ${sdl_options[*]} $sqlite_defines $freetype_modules deps-4"
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 prefix=$cache/deps-$key
 
@@ -100,7 +100,7 @@ build_deps() {
   (cd "$work/src" && apt-get source -qq "${versions[@]}" >/dev/null 2>"$work/source.log") ||
     { cat "$work/source.log" >&2; return 1; }
 
-  dir() { find "$work/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n1; }
+  dir() { find "$work/src" -maxdepth 1 -type d -name "$1-[0-9]*" | sed -n 1p; }
   local cm=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$work/prefix" -DCMAKE_PREFIX_PATH="$work/prefix"
     -DCMAKE_FIND_ROOT_PATH="$work/prefix" "-DCMAKE_C_FLAGS=$lib_flags" "-DCMAKE_CXX_FLAGS=$lib_flags"
     -DBUILD_SHARED_LIBS=OFF)
