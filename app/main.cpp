@@ -1,5 +1,15 @@
 // bombcube: plays the game in a window, or with --headless runs driver scripts.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -7,13 +17,67 @@
 
 #include "host/game.h"
 #include "host/headless/driver.h"
+#include "host/recording.h"
+#include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
+#include "host/sdl/painter.h"
 #include "host/sdl/window.h"
 #include "host/sqlite_prefs.h"
+#include "host/version.h"
 #include "host/web.h"
+#include "profile/Fields.h"
+#include "profile/SaveInformation.h"
+#include "scenes/Controls.h"
 #include "scenes/Scenes.h"
 
 namespace {
+
+// The recording's first lines: where the session starts.
+void startRecording(host::Recording& r, std::uint64_t seed, const host::Prefs& prefs) {
+    r.header(std::string("# bombcube ") + host::kVersion + ": a recorded session; replay it with bombcube --headless");
+    r.header("seed " + std::to_string(seed));
+    const std::vector<std::string> keys = game::profileKeys();
+    for (const auto& [key, value] : prefs.all()) {
+        const bool known = key == host::Session::kSoundKey || std::find(keys.begin(), keys.end(), key) != keys.end();
+        r.header((known ? "pref " : "# unknown key: pref ") + key + " " + std::to_string(value));
+    }
+    // The window's house adverts are ready once initialised, for every placement.
+    r.header("ads ready rewardedVideo yes");
+    r.header("ads ready video yes");
+    r.header("start");
+}
+
+std::string number(float f) {
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, f).ptr);
+}
+
+// The recording's last lines: what the session ended in, so a replay checks itself.
+void endRecording(host::Recording& r, host::Game& game) {
+    r.footer("# the end of the session");
+    if (!game.sceneName().empty()) r.footer("expect scene " + game.sceneName());
+    for (const auto& [key, value] : game.prefs().all()) r.footer("expect pref " + key + " " + std::to_string(value));
+    for (const game::Field& f : game::classWideFields()) {
+        // Handles name objects of a scene that a replay rebuilds with the same names.
+        std::string value = game::fieldText(f, &game);
+        // A colour is written as four numbers.
+        if (std::holds_alternative<host::Color*>(f.ptr)) {
+            const host::Color c = *std::get<host::Color*>(f.ptr);
+            value = number(c.r) + " " + number(c.g) + " " + number(c.b) + " " + number(c.a);
+        }
+        r.footer("expect field " + f.name + " " + value);
+    }
+}
+
+std::filesystem::path lastSessionPath(const std::filesystem::path& store) {
+    return store.parent_path() / "last.play";
+}
+
+bool writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
 
 int playInWindow(const std::vector<std::string>& args) {
     auto parsed = host::sdl::parseWindowOptions(args);
@@ -21,15 +85,35 @@ int playInWindow(const std::vector<std::string>& args) {
         std::cerr << "bombcube: " << *error << "\n" << host::sdl::kWindowUsage << "\n";
         return 2;
     }
-    const auto& options = std::get<host::sdl::WindowOptions>(parsed);
+    auto options = std::get<host::sdl::WindowOptions>(parsed);
     try {
-        host::SqlitePrefs prefs(options.store ? std::filesystem::path(*options.store)
-                                              : host::SqlitePrefs::defaultPath());
+        const std::filesystem::path storePath =
+            options.store ? std::filesystem::path(*options.store) : host::SqlitePrefs::defaultPath();
+        host::SqlitePrefs prefs(storePath);
         host::sdl::HouseAds ads;
         host::SystemWeb web;
         host::Game game({prefs, ads, web}, game::scenes());
+        // Every session its own bombs; the seed goes into the recording.
+        const auto seed = static_cast<std::uint64_t>(
+            std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffffffffffffLL);
+        game.random().reseed(seed);
+
+        host::Recording recording;
+        startRecording(recording, seed, prefs);
+        options.controls = game::controls();
+        options.inputLog = &recording;
+        options.advertFinished = [&recording](std::uint64_t played, host::ShowResult r) {
+            recording.advertResult(played, static_cast<int>(r));
+        };
+        std::uint64_t played = 0;
         game.loadScene(game::startScene());
-        return host::sdl::runWindow(game, ads, options);
+        const int result = host::sdl::runWindow(game, ads, options, &played);
+        endRecording(recording, game);
+        const std::filesystem::path file =
+            options.record.empty() ? lastSessionPath(storePath) : std::filesystem::path(options.record);
+        if (!writeFile(file, recording.text(played)))
+            std::cerr << "bombcube: cannot write the recording " << file.string() << "\n";
+        return result;
     } catch (const std::exception& e) {
         // The store could not be opened (nor safely moved aside): nothing was changed.
         std::cerr << "bombcube: " << e.what() << "\n";
@@ -37,13 +121,54 @@ int playInWindow(const std::vector<std::string>& args) {
     }
 }
 
+// The driver's screenshots: the window's painter on an offscreen software surface.
+bool photograph(host::Game& game, const std::string& file, int w, int h, host::headless::Picture& out,
+                std::string& error) {
+    // Offscreen drawing needs no display, only the font library.
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        error = TTF_GetError();
+        return false;
+    }
+    host::sdl::SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    host::sdl::RendererHandle renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    if (!renderer) {
+        error = SDL_GetError();
+        return false;
+    }
+    host::sdl::Painter painter(renderer.get(), host::sdl::findFont());
+    const host::Viewport kept = game.input().viewport;
+    game.input().viewport = host::letterbox(w, h);
+    painter.drawScene(game);
+    game.input().viewport = kept;
+    SDL_RenderFlush(renderer.get());
+    out.w = w;
+    out.h = h;
+    out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * w * 4],
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch, static_cast<std::size_t>(w) * 4);
+    if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
+        error = IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--version") {
+        std::cout << "bombcube " << host::kVersion << "\n";
+        return 0;
+    }
     if (!args.empty() && args[0] == "--headless") {
         args.erase(args.begin());
-        return host::headless::run(args, std::cout, std::cerr);
+        return host::headless::run(args, std::cout, std::cerr, photograph);
     }
     return playInWindow(args);
 }

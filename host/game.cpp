@@ -296,6 +296,7 @@ void Game::clearScene() {
     spawned_.clear();
     physics_->clear();
     pressed_ = 0;
+    cues_.clear();
 }
 
 void Game::performLoad() {

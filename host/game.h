@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/cues.h"
 #include "host/input.h"
 #include "host/log.h"
 #include "host/physics.h"
@@ -99,6 +100,9 @@ public:
     Web& web() { return services_.web; }
     Random& random() { return random_; }
     Log& log() { return log_; }
+    // Named moments for the looks and the sound; cleared when a scene loads.
+    Cues& cues() { return cues_; }
+    const Cues& cues() const { return cues_; }
     Physics& physics() { return *physics_; }
 
     // Used by the script base.
@@ -170,6 +174,7 @@ private:
     double gameTime_ = 0;
     double physicsOwed_ = 0;
     std::uint64_t frameCount_ = 0;
+    Cues cues_{frameCount_};
 
     Input input_;
     std::uint64_t pressed_ = 0;

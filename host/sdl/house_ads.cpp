@@ -27,7 +27,7 @@ void HouseAds::show(const PlacementContent& content, ShowOptions options) {
         return;
     }
     countShown(content.placement);
-    open_ = Open{content.placement, std::move(options), 0, {}};
+    open_ = Open{content.placement, std::move(options), 0, {}, opened ? opened() : 0};
 }
 
 void HouseAds::tick() {
@@ -62,7 +62,9 @@ void HouseAds::release(Vec2 view) {
 
 void HouseAds::finish(ShowResult result) {
     ShowOptions options = std::move(open_->options);
+    const std::uint64_t stamp = open_->stamp;
     open_.reset();
+    if (finished) finished(stamp, result);
     finishLater(std::move(options), result);
 }
 

@@ -345,6 +345,14 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
     }
 }
 
+void Painter::drawCover(const Viewport& v) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    fillRect(0, 0, static_cast<float>(w), static_cast<float>(h), {0.02f, 0.02f, 0.05f, 0.72f});
+    drawText("Tap to go on", viewPixel(v, {0, 0}), 0.8f * v.h / 10, {1, 1, 1, 1}, Align::Center, widestText(v));
+}
+
 void Painter::endFrame() {
     std::erase_if(texts_, [](const auto& entry) { return !entry.second.used; });
     for (auto& [key, t] : texts_) t.used = false;

@@ -53,6 +53,9 @@ public:
     void drawScene(Game& game);
     // Clears the output and draws the advert's panel over all of it.
     void drawAdvert(const HouseAds& ads, const Viewport& viewport);
+    // The cover over the last frame on the return from the background: the
+    // view dimmed, and what to do.
+    void drawCover(const Viewport& viewport);
     // Ends a drawn frame: text textures that it did not use are freed.
     void endFrame();
     // Drops every text texture, for when the renderer has lost them (its device

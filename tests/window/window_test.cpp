@@ -246,7 +246,8 @@ struct Events : testing::Test {
     HouseAds ads;
     host::RecordingWeb web;
     Game game{{prefs, ads, web}, {}};
-    host::sdl::EventRouter router{game, ads};
+    host::Session session{game, {}};
+    host::sdl::EventRouter router{session, ads};
     host::sdl::WindowSize size;  // 1280 × 720 points on as many pixels
 
     // What the game got, as "press x y" / "release x y" / "move x y".
@@ -314,7 +315,7 @@ TEST_F(Events, APressThatOpenedAnAdvertIsReleasedInTheGame) {
     EXPECT_TRUE(taken().empty());
 }
 
-TEST_F(Events, ClosingTheWindowOrEscapeAsksToQuit) {
+TEST_F(Events, ClosingTheWindowAsksToQuitAndKeysGoToTheSession) {
     struct Case {
         const char* what;
         SDL_Event event;
@@ -330,11 +331,75 @@ TEST_F(Events, ClosingTheWindowOrEscapeAsksToQuit) {
     escape.key.keysym.sym = SDLK_ESCAPE;
     other.type = SDL_KEYDOWN;
     other.key.keysym.sym = SDLK_SPACE;
-    for (const Case& c : {Case{"quit", quit, true}, Case{"close", close, true}, Case{"escape", escape, true},
+    // Escape is the back key: it quits only where the scenes say so.
+    for (const Case& c : {Case{"quit", quit, true}, Case{"close", close, true}, Case{"escape", escape, false},
                           Case{"space", other, false}, Case{"resize", resized, false}}) {
-        host::sdl::EventRouter r(game, ads);
+        host::sdl::EventRouter r(session, ads);
         r.handle(c.event, size);
         EXPECT_EQ(r.quitAsked(), c.quits) << c.what;
+    }
+}
+
+SDL_Event keyDown(SDL_Keycode k, Uint16 mod = 0, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event plain(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+TEST_F(Events, KeysMuteToggleFullscreenAndBackQuitsWhereTheScenesSay) {
+    host::Controls c;
+    c.backQuits = [](Game&) { return true; };
+    host::Session s(game, c);
+    host::sdl::EventRouter r(s, ads);
+    r.handle(keyDown(SDLK_m), size);
+    EXPECT_EQ(prefs.get("Sound"), 0);
+    r.handle(keyDown(SDLK_m, 0, 1), size);  // a held key's repeats are not presses
+    EXPECT_EQ(prefs.get("Sound"), 0);
+    r.handle(keyDown(SDLK_F11), size);
+    r.handle(keyDown(SDLK_RETURN, KMOD_LALT), size);
+    r.handle(keyDown(SDLK_RETURN), size);  // Enter alone is nothing
+    EXPECT_EQ(s.fullscreenToggles(), 2u);
+    EXPECT_FALSE(s.quitAsked());
+    r.handle(keyDown(SDLK_AC_BACK), size);
+    EXPECT_TRUE(s.quitAsked());
+}
+
+TEST_F(Events, MinimisingHidingOrThePhonesBackgroundStopTheSessionAndTheReturnResumesIt) {
+    struct Case {
+        const char* what;
+        SDL_Event away, back;
+    };
+    for (const Case& c : {Case{"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED)},
+                          Case{"hidden", windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)},
+                          Case{"will", plain(SDL_APP_WILLENTERBACKGROUND), plain(SDL_APP_WILLENTERFOREGROUND)},
+                          Case{"did", plain(SDL_APP_DIDENTERBACKGROUND), plain(SDL_APP_DIDENTERFOREGROUND)}}) {
+        host::Session s(game, {});
+        host::sdl::EventRouter r(s, ads);
+        r.handle(c.away, size);
+        EXPECT_TRUE(s.inBackground()) << c.what;
+        EXPECT_FALSE(s.running()) << c.what;
+        // The mouse reaches nothing while away.
+        r.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50), size);
+        EXPECT_TRUE(taken().empty()) << c.what;
+        r.handle(c.back, size);
+        // Nothing was in play: no cover.
+        EXPECT_TRUE(s.running()) << c.what;
     }
 }
 
