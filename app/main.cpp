@@ -25,49 +25,11 @@
 #include "host/sqlite_prefs.h"
 #include "host/version.h"
 #include "host/web.h"
-#include "profile/Fields.h"
-#include "profile/SaveInformation.h"
 #include "scenes/Controls.h"
+#include "scenes/Recordings.h"
 #include "scenes/Scenes.h"
 
 namespace {
-
-// The recording's first lines: where the session starts.
-void startRecording(host::Recording& r, std::uint64_t seed, const host::Prefs& prefs) {
-    r.header(std::string("# bombcube ") + host::kVersion + ": a recorded session; replay it with bombcube --headless");
-    r.header("seed " + std::to_string(seed));
-    const std::vector<std::string> keys = game::profileKeys();
-    for (const auto& [key, value] : prefs.all()) {
-        const bool known = key == host::Session::kSoundKey || std::find(keys.begin(), keys.end(), key) != keys.end();
-        r.header((known ? "pref " : "# unknown key: pref ") + key + " " + std::to_string(value));
-    }
-    // The window's house adverts are ready once initialised, for every placement.
-    r.header("ads ready rewardedVideo yes");
-    r.header("ads ready video yes");
-    r.header("start");
-}
-
-std::string number(float f) {
-    char buf[64];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, f).ptr);
-}
-
-// The recording's last lines: what the session ended in, so a replay checks itself.
-void endRecording(host::Recording& r, host::Game& game) {
-    r.footer("# the end of the session");
-    if (!game.sceneName().empty()) r.footer("expect scene " + game.sceneName());
-    for (const auto& [key, value] : game.prefs().all()) r.footer("expect pref " + key + " " + std::to_string(value));
-    for (const game::Field& f : game::classWideFields()) {
-        // Handles name objects of a scene that a replay rebuilds with the same names.
-        std::string value = game::fieldText(f, &game);
-        // A colour is written as four numbers.
-        if (std::holds_alternative<host::Color*>(f.ptr)) {
-            const host::Color c = *std::get<host::Color*>(f.ptr);
-            value = number(c.r) + " " + number(c.g) + " " + number(c.b) + " " + number(c.a);
-        }
-        r.footer("expect field " + f.name + " " + value);
-    }
-}
 
 std::filesystem::path lastSessionPath(const std::filesystem::path& store) {
     return store.parent_path() / "last.play";
@@ -76,6 +38,11 @@ std::filesystem::path lastSessionPath(const std::filesystem::path& store) {
 bool writeFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
+    out.close();
+    // What a player did is theirs, as their profile is.
+    std::error_code ec;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
     return static_cast<bool>(out);
 }
 
@@ -99,18 +66,20 @@ int playInWindow(const std::vector<std::string>& args) {
         game.random().reseed(seed);
 
         host::Recording recording;
-        startRecording(recording, seed, prefs);
+        game::beginRecording(recording, seed, prefs);
         options.controls = game::controls();
         options.inputLog = &recording;
         options.advertFinished = [&recording](std::uint64_t played, host::ShowResult r) {
             recording.advertResult(played, static_cast<int>(r));
         };
         std::uint64_t played = 0;
-        game.loadScene(game::startScene());
-        const int result = host::sdl::runWindow(game, ads, options, &played);
-        endRecording(recording, game);
         const std::filesystem::path file =
             options.record.empty() ? lastSessionPath(storePath) : std::filesystem::path(options.record);
+        // What was played so far is kept while away, in case the program ends there.
+        options.wentAway = [&](std::uint64_t p) { writeFile(file, recording.text(p)); };
+        game.loadScene(game::startScene());
+        const int result = host::sdl::runWindow(game, ads, options, &played);
+        game::endRecording(recording, game);
         if (!writeFile(file, recording.text(played)))
             std::cerr << "bombcube: cannot write the recording " << file.string() << "\n";
         return result;

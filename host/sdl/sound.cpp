@@ -70,6 +70,9 @@ Sound::Sound() : effects_(synthesiseEffects()) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio: silence
         ownsSubsystem_ = true;
     }
+    // No device to play on: silence, without asking the audio library to open
+    // one (ALSA would complain on stderr).
+    if (SDL_GetNumAudioDevices(0) == 0) return;
     SDL_AudioSpec want{}, got{};
     want.freq = kRate;
     want.format = AUDIO_S16SYS;

@@ -397,12 +397,18 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
     bool done = false;
     bool wasRunning = true;
     auto quitting = [&] { return events.quitAsked() || session.quitAsked(); };
-    while (!done && !quitting()) {
+    auto slot = [&] {
         if (options.everySlot) options.everySlot(Slot{frame, session.inBackground(), session.covered()});
+    };
+    while (!done && !quitting()) {
         if (!session.running()) {
+            slot();
             // Nothing runs and no game time passes: sound stops, the window
             // waits for the events that bring it back.
-            if (wasRunning && sound) sound->hold(true);
+            if (wasRunning) {
+                if (sound) sound->hold(true);
+                if (options.wentAway && session.inBackground()) options.wentAway(session.played());
+            }
             wasRunning = false;
             if (session.covered()) {
                 draw();
@@ -429,6 +435,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
             clock.sleepUntilNs(start + pacer.nextDueNs());
             continue;
         }
+        slot();
         bool last = false;
         for (std::uint64_t i = 0; i < run && !last && session.running(); ++i) {
             ++frame;

@@ -58,8 +58,8 @@ public:
 
 enum class RendererChoice { Auto, Gpu, Software };
 
-// What a test sees of the window once every slot (a frame's 1/60 s, or one
-// wait while nothing runs), before the slot's events are read.
+// What a test sees of the window once every slot (the frames due at a tick of
+// the clock, or one wait while nothing runs), before the slot's events are read.
 struct Slot {
     std::uint64_t windowFrames = 0;  // window frames run so far
     bool background = false, covered = false;
@@ -89,6 +89,9 @@ struct WindowOptions {
     std::function<void(std::uint64_t played, ShowResult result)> advertFinished;
     FrameClock* clock = nullptr;         // null: the steady clock
     std::function<void(const Slot&)> everySlot;
+    // Once each time the session has gone to the background (a phone may end
+    // the program there), with the count of frames played.
+    std::function<void(std::uint64_t played)> wentAway;
     bool sound = true;                   // false: no audio device is opened
 };
 
