@@ -23,7 +23,9 @@ void EventRouter::handle(const SDL_Event& e, const WindowSize& size) {
         case SDL_WINDOWEVENT_HIDDEN: session_.background(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: session_.foreground(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: session_.focusLost(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (focusPauses_) session_.focusLost();
+            break;
         default: break;
         }
         break;

@@ -33,6 +33,8 @@ public:
     void handle(const SDL_Event& e, const WindowSize& size);
     // The window was closed (the back key's quit is the session's).
     bool quitAsked() const { return quit_; }
+    // Whether losing the focus pauses play (it does unless turned off).
+    void pauseWhenUnfocused(bool on) { focusPauses_ = on; }
 
 private:
     enum class Owner { None, Game, Advert };
@@ -49,6 +51,7 @@ private:
     bool touching_ = false;
     SDL_FingerID finger_ = 0;
     bool quit_ = false;
+    bool focusPauses_ = true;
 };
 
 }  // namespace host::sdl

@@ -341,6 +341,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         }
     };
     EventRouter events(session, ads);
+    events.pauseWhenUnfocused(options.pauseWhenUnfocused);
 
     auto pushClicks = [&](std::uint64_t frame) {
         for (const ScriptedClick& c : options.clicks) {

@@ -93,6 +93,9 @@ struct WindowOptions {
     // the program there), with the count of frames played.
     std::function<void(std::uint64_t played)> wentAway;
     bool sound = true;                   // false: no audio device is opened
+    // Losing the focus pauses play in progress. Tests that share one display
+    // with other windows turn it off: their focus comes and goes at random.
+    bool pauseWhenUnfocused = true;
 };
 
 inline constexpr const char* kWindowUsage =

@@ -73,6 +73,7 @@ struct SessionWindow : testing::Test {
         options.sound = false;
         options.clock = &clock;
         options.controls = game::controls();
+        options.pauseWhenUnfocused = false;
     }
     void TearDown() override { fields.restore(); }
 
