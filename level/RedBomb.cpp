@@ -26,6 +26,7 @@ void RedBomb::onCollisionBegin(host::Object& other) {
         shooting = false;
         const host::Ref effect = object().localPosition().x < 0 ? ParticleRed::ps : ParticleRed2::ps2;
         if (host::Object* fx = find(effect)) game().emit(*fx, 3);
+        game().cues().post("landing", object().position());
         SpawnBombs::score = addSat(SpawnBombs::score, 1);
         object().destroy();
         CameraShaking::shouldShake = true;
@@ -33,6 +34,7 @@ void RedBomb::onCollisionBegin(host::Object& other) {
     if (tag == "Player") {
         CameraShaking::shouldShake = true;
         SaveInformation::xHearts = addSat(SaveInformation::xHearts, -1);
+        game().cues().post("hit", object().position());
         lifes = addSat(lifes, -1);
         object().destroy();
         shooting = true;
