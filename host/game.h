@@ -90,6 +90,12 @@ public:
     Vec3 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec3 world) const;
     Vec2 screenToView(Vec2 screen) const;
+    // The smallest touch target, in view units (an eighth of the view's
+    // height): a press that misses every button but lands within this of a
+    // smaller one's centre goes to it.
+    static constexpr float kMinTouch = 1.25f;
+    // The object the held pointer pressed, while it is held; 0 otherwise.
+    std::uint64_t heldObject() const { return held_ ? pressed_ : 0; }
     Vec2 viewToScreen(Vec2 view) const;
 
     // Emits n particles from an object's effect; the count is what tests read.
