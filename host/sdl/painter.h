@@ -1,11 +1,16 @@
 #pragma once
-// Draws the game's scene (and the house advert's panel) with an SDL renderer.
-// Shapes are flat colours; texts are rasterised with SDL_ttf once per string and
-// size and then only tinted, so a text whose colour fades costs no new texture.
-// A text wider than nine tenths of the view is broken into lines at words.
+// Draws the game's scene (and the house advert's panel) with an SDL renderer,
+// in the look of docs/look.md: every object by what it is (the cube, bombs,
+// hearts, buttons, panels, the floor; other shapes flat), the game's cues as
+// bursts and flashes, a ground with depth. Glows, dots, the ground and the
+// edge flash are textures made once and tinted. Texts are rasterised with
+// SDL_ttf once per string and size and then only tinted, so a text whose
+// colour fades costs no new texture. A text wider than nine tenths of the view
+// is broken into lines at words.
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -34,9 +39,15 @@ float pixelsPerUnit(const Game& game, Space space);
 
 class Painter {
 public:
-    // Background of the view, and of the bars around it.
-    static constexpr SDL_Color kBackground{18, 20, 30, 255};
+    // The ground of the view, from its top to its bottom, and the bars around it.
+    static constexpr SDL_Color kGroundTop{28, 36, 68, 255};
+    static constexpr SDL_Color kGroundBottom{10, 13, 24, 255};
     static constexpr SDL_Color kBars{6, 6, 10, 255};
+    // The ground's colour `t` of the way down the view (0 top, 1 bottom).
+    static SDL_Color groundAt(float t);
+    // What the look makes of an object.
+    enum class Look { Plain, Cube, Bomb, Heart, HeartSlot, HeartPanel, Button, Panel, Dialog, Floor };
+    static Look lookOf(const Game& game, Object& o);
     // A text's size is its font's em height: DejaVu Sans capitals come out at
     // about 0.73 of it, so a caption of size 0.4 sits on a button one unit high
     // with room around it, and "Watch ad" fits a button 2.5 units wide.
@@ -60,7 +71,10 @@ public:
     void endFrame();
     // Drops every text texture, for when the renderer has lost them (its device
     // was reset); they are made again as they are drawn.
-    void forgetTexts() { texts_.clear(); }
+    void forgetTexts() {
+        texts_.clear();
+        makeTextures();
+    }
 
     std::size_t cachedTexts() const { return texts_.size(); }
     // Texts rasterised since the painter was made (cache misses).
@@ -77,7 +91,20 @@ private:
 
     void blend(bool on);
     void clear(const Viewport& viewport);
+    void makeTextures();
+    void drawGround(const Viewport& viewport);
     void drawObject(const Game& game, Object& o, int maxTextWidth);
+    void drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2 size, float degrees, float unit);
+    void drawCueBursts(const Game& game);
+    void drawEdgeFlash(const Game& game, const Viewport& v);
+    void dim(const Viewport& v);
+    // Filled shapes in output pixels; `degrees` turns them about their centre.
+    void fillPolygon(Vec2 centre, const std::vector<Vec2>& outline, Color color, float degrees = 0);
+    void roundedRect(Vec2 centre, Vec2 size, float radius, Color color, float degrees = 0);
+    void disc(Vec2 centre, float radius, Color color);
+    void ring(Vec2 centre, float outer, float inner, Color color);
+    void heart(Vec2 centre, Vec2 size, Color color);
+    void glowAt(Vec2 centre, float radius, Color color);
     void drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degrees);
     // A text wider than `maxWidth` pixels is broken into lines of at most that width.
     void drawText(const std::string& text, Vec2 anchor, float letterPixels, Color color, Align align, int maxWidth);
@@ -95,6 +122,12 @@ private:
     // Reused from frame to frame.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<SDL_Vertex> dots_;
+    std::vector<int> dotIndices_;
+    TextureHandle glow_, dot_, edge_, ground_;
+    int groundW_ = 0, groundH_ = 0;
+    // The score's last text and the frame it changed in, for its pop.
+    std::map<std::uint64_t, std::pair<std::string, std::uint64_t>> seenTexts_;
 };
 
 }  // namespace host::sdl

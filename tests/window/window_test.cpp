@@ -580,6 +580,14 @@ bool same(SDL_Color c, Color e) {
     return std::abs(c.r - ch(e.r)) <= 1 && std::abs(c.g - ch(e.g)) <= 1 && std::abs(c.b - ch(e.b)) <= 1;
 }
 bool same(SDL_Color c, SDL_Color e) { return c.r == e.r && c.g == e.g && c.b == e.b; }
+// A colour of the ground's gradient, at whatever height.
+bool ground(SDL_Color c) {
+    for (int i = 0; i <= 256; ++i) {
+        const SDL_Color g = host::sdl::Painter::groundAt(static_cast<float>(i) / 256);
+        if (std::abs(c.r - g.r) <= 1 && std::abs(c.g - g.g) <= 1 && std::abs(c.b - g.b) <= 1) return true;
+    }
+    return false;
+}
 
 std::string show(SDL_Color c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
@@ -638,7 +646,7 @@ TEST(Painter, DrawsShapesThroughTheCameraNearOverFarAndUiOverAll) {
     EXPECT_TRUE(same(c.atWorld({-1.5f, -1.5f, 0}), kBlue));  // far only
     EXPECT_TRUE(same(c.atWorld({0.5f, 0.5f, 0}), kRed));     // near over far
     EXPECT_TRUE(same(c.atWorld({3, 3, 0}), kGreen));         // UI over the world
-    EXPECT_TRUE(same(c.atWorld({-3, 3, 0}), host::sdl::Painter::kBackground)) << show(c.atWorld({-3, 3, 0}));
+    EXPECT_TRUE(ground(c.atWorld({-3, 3, 0}))) << show(c.atWorld({-3, 3, 0}));
 
     // The camera moves: the world moves, the UI stays.
     c.named("camera").setPosition({1, 1, -10});
@@ -662,9 +670,9 @@ TEST(Painter, SizesShapesByTheirWorldScaleAndTurnsRects) {
     });
     c.draw();
     EXPECT_TRUE(same(c.atWorld({-1.2f, 0, 0}), kRed));  // the child reaches 1 unit past its own centre
-    EXPECT_TRUE(same(c.atWorld({-0.8f, 0, 0}), host::sdl::Painter::kBackground));
+    EXPECT_TRUE(ground(c.atWorld({-0.8f, 0, 0})));
     EXPECT_TRUE(same(c.atWorld({4, 0.8f, 0}), kGreen));  // upright after a quarter turn
-    EXPECT_TRUE(same(c.atWorld({4.8f, 0, 0}), host::sdl::Painter::kBackground));
+    EXPECT_TRUE(ground(c.atWorld({4.8f, 0, 0})));
 }
 
 TEST(Painter, DrawsCirclesTrianglesAndFrames) {
@@ -675,13 +683,12 @@ TEST(Painter, DrawsCirclesTrianglesAndFrames) {
         g.create(camera());
     });
     c.draw();
-    const SDL_Color bg = host::sdl::Painter::kBackground;
     EXPECT_TRUE(same(c.atWorld({-5, 0, 0}), kRed));
-    EXPECT_TRUE(same(c.atWorld({-5.8f, 0.8f, 0}), bg));  // the box's corner is outside the circle
+    EXPECT_TRUE(ground(c.atWorld({-5.8f, 0.8f, 0})));  // the box's corner is outside the circle
     EXPECT_TRUE(same(c.atWorld({0, -0.5f, 0}), kGreen));
-    EXPECT_TRUE(same(c.atWorld({-0.8f, 0.8f, 0}), bg));  // beside the apex
+    EXPECT_TRUE(ground(c.atWorld({-0.8f, 0.8f, 0})));  // beside the apex
     EXPECT_TRUE(same(c.atWorld({5.95f, 0, 0}), kBlue));  // the border
-    EXPECT_TRUE(same(c.atWorld({5, 0, 0}), bg));         // hollow
+    EXPECT_TRUE(ground(c.atWorld({5, 0, 0})));         // hollow
 }
 
 TEST(Painter, BlendsByAlphaAndSkipsHiddenObjects) {
@@ -703,8 +710,8 @@ TEST(Painter, BlendsByAlphaAndSkipsHiddenObjects) {
     c.draw();
     const SDL_Color mid = c.atWorld({0, 0, 0});
     EXPECT_NEAR(mid.r, 128, 2) << show(mid);
-    EXPECT_TRUE(same(c.atWorld({4, 0, 0}), host::sdl::Painter::kBackground));
-    EXPECT_TRUE(same(c.atWorld({-4, 0, 0}), host::sdl::Painter::kBackground));
+    EXPECT_TRUE(ground(c.atWorld({4, 0, 0})));
+    EXPECT_TRUE(ground(c.atWorld({-4, 0, 0})));
 }
 
 TEST(Painter, LetterboxesTheViewAndClipsTheWorldToIt) {
@@ -731,11 +738,11 @@ TEST(Painter, FillsABarFromTheLeft) {
     c.draw();
     EXPECT_TRUE(same(c.atView({-3.9f, 0}), kGreen));
     EXPECT_TRUE(same(c.atView({-2.1f, 0}), kGreen));
-    EXPECT_TRUE(same(c.atView({-1.9f, 0}), host::sdl::Painter::kBackground));
-    EXPECT_TRUE(same(c.atView({-4.1f, 0}), host::sdl::Painter::kBackground));
+    EXPECT_TRUE(ground(c.atView({-1.9f, 0})));
+    EXPECT_TRUE(ground(c.atView({-4.1f, 0})));
     c.named("bar").fill()->setFill(0);
     c.draw();
-    EXPECT_TRUE(same(c.atView({-3.9f, 0}), host::sdl::Painter::kBackground));
+    EXPECT_TRUE(ground(c.atView({-3.9f, 0})));
 }
 
 TEST(Painter, DrawsParticlesOfShownEffects) {
@@ -757,7 +764,7 @@ TEST(Painter, DrawsParticlesOfShownEffects) {
     c.named("off").setShown(false);
     c.draw();
     EXPECT_TRUE(same(c.atWorld({-3, 0, 0}), kRed)) << show(c.atWorld({-3, 0, 0}));
-    EXPECT_TRUE(same(c.atWorld({3, 0, 0}), host::sdl::Painter::kBackground));
+    EXPECT_TRUE(ground(c.atWorld({3, 0, 0})));
 }
 
 struct PainterText : testing::Test {
@@ -778,7 +785,7 @@ ObjectDef label(const std::string& name, Vec2 at, std::string text, host::Align 
 // Whether any pixel of a row of the view, between x0 and x1, is not the background.
 bool inked(Canvas& c, float y, float x0, float x1) {
     for (float x = x0; x <= x1; x += 0.05f)
-        if (!same(c.atView({x, y}), host::sdl::Painter::kBackground)) return true;
+        if (!ground(c.atView({x, y}))) return true;
     return false;
 }
 
@@ -951,7 +958,7 @@ TEST_F(RealWindow, ScriptedClickReachesTheButtonAndTheLastFrameIsSaved) {
     EXPECT_EQ(png->h, 720);
     // The button sits at view (-4, -3): 1280 × (4.89 / 17.78), 720 × (8 / 10).
     EXPECT_TRUE(same(pixelOf(*png, 352, 576), kGreen)) << show(pixelOf(*png, 352, 576));
-    EXPECT_TRUE(same(pixelOf(*png, 640, 100), host::sdl::Painter::kBackground)) << show(pixelOf(*png, 640, 100));
+    EXPECT_TRUE(ground(pixelOf(*png, 640, 100))) << show(pixelOf(*png, 640, 100));
 }
 
 TEST_F(RealWindow, ClicksHitAndTheViewIsLetterboxedInWindowsOfOtherShapes) {
