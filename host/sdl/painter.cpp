@@ -92,6 +92,65 @@ Painter::Painter(SDL_Renderer* renderer, const std::string& fontFile) : renderer
     if (!font_) fontError_ = "the font " + fontFile + " cannot be read: " + TTF_GetError();
 }
 
+void Painter::clipTo(const SDL_Rect* r) {
+    if (recording_) {
+        DrawCall& call = recording_->emplace_back();
+        call.kind = DrawCall::Clip;
+        call.clipped = r != nullptr;
+        if (r) call.clip = *r;
+    }
+    SDL_RenderSetClipRect(renderer_, r);
+}
+
+void Painter::clearTo(SDL_Color c) {
+    if (recording_) {
+        DrawCall& call = recording_->emplace_back();
+        call.kind = DrawCall::Clear;
+        call.color = c;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Painter::rect(SDL_Color c, SDL_FRect r) {
+    if (recording_) {
+        DrawCall& call = recording_->emplace_back();
+        call.kind = DrawCall::Rect;
+        call.color = c;
+        call.rect = r;
+        call.blended = blending_;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Painter::geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const int* idx, int m) {
+    if (recording_) {
+        DrawCall& call = recording_->emplace_back();
+        call.kind = DrawCall::Geometry;
+        call.texture = texture;
+        call.blended = blending_;
+        call.vertices.assign(v, v + n);
+        if (idx) call.indices.assign(idx, idx + m);
+        else
+            for (int i = 0; i < n; ++i) call.indices.push_back(i);
+    }
+    SDL_RenderGeometry(renderer_, texture, v, n, idx, m);
+}
+
+void Painter::copy(SDL_Texture* texture, SDL_FRect dst) {
+    if (recording_) {
+        DrawCall& call = recording_->emplace_back();
+        call.kind = DrawCall::Copy;
+        call.texture = texture;
+        call.rect = dst;
+        SDL_GetTextureColorMod(texture, &call.color.r, &call.color.g, &call.color.b);
+        SDL_GetTextureAlphaMod(texture, &call.color.a);
+        SDL_GetTextureBlendMode(texture, &call.textureBlend);
+    }
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+}
+
 void Painter::blend(bool on) {
     // The software renderer blends every pixel in blend mode, even opaque ones;
     // opaque shapes are copied, which costs a fraction of it.
@@ -101,23 +160,21 @@ void Painter::blend(bool on) {
 }
 
 void Painter::clear(const Viewport& v) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipTo(nullptr);
     blend(false);
     const SDL_Rect view{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.w), static_cast<int>(v.h)};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const bool bars = view.x > 0 || view.y > 0 || view.w < w || view.h < h;
     if (bars) {
-        SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
-        SDL_RenderClear(renderer_);
+        clearTo(kBars);
     }
     if (!bars) {
-        SDL_SetRenderDrawColor(renderer_, kGroundBottom.r, kGroundBottom.g, kGroundBottom.b, 255);
-        SDL_RenderClear(renderer_);
+        clearTo(kGroundBottom);
     }
     drawGround(v);
     // Nothing of the arena spills into the bars.
-    SDL_RenderSetClipRect(renderer_, &view);
+    clipTo(&view);
 }
 
 void Painter::drawScene(Game& game) {
@@ -140,7 +197,7 @@ void Painter::drawScene(Game& game) {
         drawObject(game, **it, widest);
     }
     drawEdgeFlash(game, view);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipTo(nullptr);
 }
 
 SDL_Color Painter::groundAt(float t) {
@@ -206,11 +263,6 @@ void Painter::makeTextures() {
         const float d = std::sqrt(dx * dx + dy * dy);
         return std::clamp((1 - d) * 2.5f, 0.0f, 1.0f);
     });
-    // Clear in the middle, strong at the edges: the flash of a lost heart.
-    edge_ = alphaTexture(renderer_, 64, [](float dx, float dy) {
-        const float e = std::max(std::abs(dx), std::abs(dy));
-        return std::pow(std::max(0.0f, (e - 0.6f) / 0.4f), 1.6f);
-    });
     ground_.reset();
     groundW_ = groundH_ = 0;
 }
@@ -241,11 +293,12 @@ void Painter::drawGround(const Viewport& v) {
     }
     const SDL_Rect dst{static_cast<int>(v.x), static_cast<int>(v.y), w, h};
     if (ground_) {
-        SDL_RenderCopy(renderer_, ground_.get(), nullptr, &dst);
+        copy(ground_.get(), {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                             static_cast<float>(dst.h)});
     } else {
         blend(false);
-        SDL_SetRenderDrawColor(renderer_, kGroundBottom.r, kGroundBottom.g, kGroundBottom.b, 255);
-        SDL_RenderFillRect(renderer_, &dst);
+        rect(kGroundBottom, {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                             static_cast<float>(dst.h)});
     }
 }
 
@@ -453,7 +506,7 @@ void Painter::fillPolygon(Vec2 centre, const std::vector<Vec2>& outline, Color c
         indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
     }
     blend(c.a < 255);
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+    geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
 }
 
@@ -503,7 +556,7 @@ void Painter::ring(Vec2 centre, float outer, float inner, Color color) {
         indices_.insert(indices_.end(), {a, b, a + 1, a + 1, b, b + 1});
     }
     blend(c.a < 255);
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+    geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
 }
 
@@ -528,7 +581,7 @@ void Painter::glowAt(Vec2 centre, float radius, Color color) {
     SDL_SetTextureAlphaMod(glow_.get(), c.a);
     SDL_SetTextureBlendMode(glow_.get(), SDL_BLENDMODE_ADD);
     const SDL_FRect dst{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
-    SDL_RenderCopyF(renderer_, glow_.get(), nullptr, &dst);
+    copy(glow_.get(), dst);
 }
 
 namespace {
@@ -599,7 +652,7 @@ void Painter::drawCueBursts(const Game& game) {
     if (dots_.empty() || !dot_) return;
     SDL_SetTextureColorMod(dot_.get(), 255, 255, 255);
     SDL_SetTextureAlphaMod(dot_.get(), 255);
-    SDL_RenderGeometry(renderer_, dot_.get(), dots_.data(), static_cast<int>(dots_.size()), dotIndices_.data(),
+    geometry(dot_.get(), dots_.data(), static_cast<int>(dots_.size()), dotIndices_.data(),
                        static_cast<int>(dotIndices_.size()));
 }
 
@@ -612,21 +665,38 @@ void Painter::drawEdgeFlash(const Game& game, const Viewport& v) {
         const float age = static_cast<float>(game.frameCount() - cue.frame);
         if (age < kFrames) strength = std::max(strength, 1 - age / kFrames);
     }
-    if (strength <= 0 || !edge_) return;
-    SDL_SetTextureBlendMode(edge_.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(edge_.get(), 235, 30, 30);
-    SDL_SetTextureAlphaMod(edge_.get(), channel(0.85f * strength));
-    const SDL_FRect dst{v.x, v.y, v.w, v.h};
-    SDL_RenderCopyF(renderer_, edge_.get(), nullptr, &dst);
+    if (strength <= 0) return;
+    // Four bands along the edges, fading inward: a fraction of the screen's
+    // pixels blended, where a full-screen overlay would blend them all.
+    const float band = 0.09f * v.h;
+    const SDL_Color outer = toSdl({0.92f, 0.12f, 0.12f, 0.85f * strength});
+    const SDL_Color inner{outer.r, outer.g, outer.b, 0};
+    const float x0 = v.x, y0 = v.y, x1 = v.x + v.w, y1 = v.y + v.h;
+    vertices_.clear();
+    indices_.clear();
+    auto quad = [&](SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d) {
+        // a and b on the edge, c and d inside.
+        const int base = static_cast<int>(vertices_.size());
+        vertices_.push_back({a, outer, {0, 0}});
+        vertices_.push_back({b, outer, {0, 0}});
+        vertices_.push_back({c, inner, {0, 0}});
+        vertices_.push_back({d, inner, {0, 0}});
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    quad({x0, y0}, {x1, y0}, {x1 - band, y0 + band}, {x0 + band, y0 + band});
+    quad({x1, y1}, {x0, y1}, {x0 + band, y1 - band}, {x1 - band, y1 - band});
+    quad({x0, y1}, {x0, y0}, {x0 + band, y0 + band}, {x0 + band, y1 - band});
+    quad({x1, y0}, {x1, y1}, {x1 - band, y1 - band}, {x1 - band, y0 + band});
+    blend(true);
+    geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+             static_cast<int>(indices_.size()));
 }
 
 void Painter::fillRect(float x, float y, float w, float h, Color color) {
     const SDL_Color c = toSdl(color);
     if (c.a == 0 || w <= 0 || h <= 0) return;
     blend(c.a < 255);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    const SDL_FRect rect{x, y, w, h};
-    SDL_RenderFillRectF(renderer_, &rect);
+    rect(c, {x, y, w, h});
 }
 
 void Painter::drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degrees) {
@@ -693,7 +763,7 @@ void Painter::drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degrees
     }
     }
     blend(c.a < 255);
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+    geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
 
@@ -743,7 +813,7 @@ void Painter::drawText(const std::string& s, Vec2 anchor, float letterPixels, Co
     const SDL_FRect dst{std::round(x), std::round(anchor.y - h / 2), w, h};
     SDL_SetTextureColorMod(t->texture.get(), c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->texture.get(), c.a);
-    SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &dst);
+    copy(t->texture.get(), dst);
 }
 
 void Painter::drawParticles(const Game& game) {
@@ -778,16 +848,15 @@ void Painter::drawParticles(const Game& game) {
         SDL_SetTextureColorMod(dot_.get(), 255, 255, 255);
         SDL_SetTextureAlphaMod(dot_.get(), 255);
     }
-    SDL_RenderGeometry(renderer_, dot_.get(), v.data(), static_cast<int>(v.size()), idx.data(),
+    geometry(dot_.get(), v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
 
 void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipTo(nullptr);
     // The panel covers the whole window, bars included.
     blend(false);
-    SDL_SetRenderDrawColor(renderer_, 28, 22, 52, 255);
-    SDL_RenderClear(renderer_);
+    clearTo({28, 22, 52, 255});
     const float unit = v.h / 10;
     auto at = [&](Vec2 view) { return viewPixel(v, view); };
     auto say = [&](const std::string& text, Vec2 view, float size, Color color) {
@@ -821,7 +890,7 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
 }
 
 void Painter::drawCover(const Viewport& v) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipTo(nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     fillRect(0, 0, static_cast<float>(w), static_cast<float>(h), {0.02f, 0.02f, 0.05f, 0.72f});

@@ -28,6 +28,21 @@ namespace host::sdl {
 
 class HouseAds;
 
+// One of the painter's calls to the SDL renderer, for a benchmark that draws
+// the same picture with no scene to walk.
+struct DrawCall {
+    enum Kind { Clip, Clear, Rect, Geometry, Copy } kind = Clear;
+    SDL_Texture* texture = nullptr;
+    SDL_Color color{};  // a clear's or rect's colour; a copy's colour and alpha mods
+    SDL_FRect rect{};   // a rect, or a copy's destination
+    SDL_Rect clip{};
+    bool clipped = false;  // a clip to `clip`; otherwise none
+    bool blended = false;  // a rect's or geometry's draw blend mode
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_BlendMode textureBlend = SDL_BLENDMODE_BLEND;
+};
+
 // What the scene draws, back to front: world objects far to near (larger z
 // first, the same z in scene order), then screen objects in scene order. Only
 // shown, live objects with a shape, a text or a fill image are listed.
@@ -77,6 +92,8 @@ public:
     }
 
     std::size_t cachedTexts() const { return texts_.size(); }
+    // From now on every call to the renderer is also appended to `calls` (null: none).
+    void record(std::vector<DrawCall>* calls) { recording_ = calls; }
     // Texts rasterised since the painter was made (cache misses).
     std::size_t rasterised() const { return rasterised_; }
 
@@ -90,6 +107,12 @@ private:
     using TextKey = std::tuple<std::string, int, Align, int>;
 
     void blend(bool on);
+    // Every call to the renderer goes through these.
+    void clipTo(const SDL_Rect* r);
+    void clearTo(SDL_Color c);
+    void rect(SDL_Color c, SDL_FRect r);
+    void geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const int* idx, int m);
+    void copy(SDL_Texture* texture, SDL_FRect dst);
     void clear(const Viewport& viewport);
     void makeTextures();
     void drawGround(const Viewport& viewport);
@@ -113,6 +136,7 @@ private:
     const CachedText* text(const std::string& s, int pointSize, Align align, int maxWidth);
 
     SDL_Renderer* renderer_;
+    std::vector<DrawCall>* recording_ = nullptr;
     bool blending_ = false;
     FontHandle font_;
     int fontSize_ = 0;
@@ -124,7 +148,7 @@ private:
     std::vector<int> indices_;
     std::vector<SDL_Vertex> dots_;
     std::vector<int> dotIndices_;
-    TextureHandle glow_, dot_, edge_, ground_;
+    TextureHandle glow_, dot_, ground_;
     int groundW_ = 0, groundH_ = 0;
     // The score's last text and the frame it changed in, for its pop.
     std::map<std::uint64_t, std::pair<std::string, std::uint64_t>> seenTexts_;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -236,6 +237,13 @@ struct TtfLibrary {
     TtfLibrary& operator=(const TtfLibrary&) = delete;
 };
 
+// When the program started, near enough: when this library's statics were made.
+std::chrono::steady_clock::time_point processStart() {
+    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return start;
+}
+[[maybe_unused]] const auto kStartTaken = processStart();
+
 class SteadyClock final : public FrameClock {
 public:
     std::int64_t nowNs() override {
@@ -276,7 +284,7 @@ std::string glRendererOf(SDL_Renderer* renderer) {
 
 RendererHandle makeRenderer(SDL_Window* window, RendererChoice choice) {
     RendererHandle r;
-    if (choice == RendererChoice::Gpu || (choice == RendererChoice::Auto && gpuMayBeThere())) {
+    if (choice != RendererChoice::Software) {
         r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!r) r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
         // A CPU drawing through OpenGL is slower and far heavier than SDL's own software renderer.
@@ -300,7 +308,10 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
     }
     TtfLibrary ttf;
 
-    if (options.renderer == RendererChoice::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Decided before OpenGL loads where it can be: without a render node there is no GPU to find.
+    RendererChoice choice = options.renderer;
+    if (choice == RendererChoice::Auto && !gpuMayBeThere()) choice = RendererChoice::Software;
+    if (choice == RendererChoice::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     WindowHandle window(
         SDL_CreateWindow("bombcube", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -308,7 +319,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         std::fprintf(stderr, "bombcube: cannot open the window: %s\n", SDL_GetError());
         return 1;
     }
-    RendererHandle renderer = makeRenderer(window.get(), options.renderer);
+    RendererHandle renderer = makeRenderer(window.get(), choice);
     if (!renderer) {
         std::fprintf(stderr, "bombcube: cannot draw in the window: %s\n", SDL_GetError());
         return 1;
@@ -397,6 +408,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
     measure();
     bool done = false;
     bool wasRunning = true;
+    bool reported = false;
     auto quitting = [&] { return events.quitAsked() || session.quitAsked(); };
     auto slot = [&] {
         if (options.everySlot) options.everySlot(Slot{frame, session.inBackground(), session.covered()});
@@ -463,6 +475,11 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         SDL_RenderPresent(renderer.get());
         painter.endFrame();
         // Audio opens once the first frame shows: the window comes up sooner.
+        if (!reported && std::getenv("BOMBCUBE_REPORT_START"))
+            std::fprintf(stderr, "bombcube: first frame after %.1f ms\n",
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart())
+                             .count());
+        reported = true;
         if (!sound && options.sound) {
             sound.emplace();
             sound->setOn(session.soundOn());

@@ -84,6 +84,32 @@ TEST(WindowOptions, ReadsEveryOption) {
     EXPECT_EQ(o.store, "p.db");
 }
 
+TEST(WindowOptions, TheRendererIsAutoUnlessChosenAndSoftwareIsOneOfTheChoices) {
+    using host::sdl::RendererChoice;
+    struct Case {
+        std::vector<std::string> args;
+        RendererChoice choice;
+    };
+    for (const Case& c : {Case{{}, RendererChoice::Auto}, Case{{"--renderer", "auto"}, RendererChoice::Auto},
+                          Case{{"--renderer", "gpu"}, RendererChoice::Gpu},
+                          Case{{"--renderer", "software"}, RendererChoice::Software},
+                          Case{{"--software"}, RendererChoice::Software},
+                          Case{{"--software", "--renderer", "software"}, RendererChoice::Software}}) {
+        const WindowOptions o = parseOk(c.args);
+        EXPECT_EQ(o.renderer, c.choice) << c.args.size();
+        EXPECT_EQ(o.software, c.choice == RendererChoice::Software);
+    }
+    EXPECT_EQ(parseOk({"--record", "s.play"}).record, "s.play");
+}
+
+TEST(RendererChoice, MesasCpuRasterisersAreSoftwareAndGpusAreNot) {
+    for (const char* cpu : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 swrast", "Software Rasterizer"})
+        EXPECT_TRUE(host::sdl::softwareGl(cpu)) << cpu;
+    for (const char* gpu : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce RTX 3060/PCIe/SSE2",
+                            "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", ""})
+        EXPECT_FALSE(host::sdl::softwareGl(gpu)) << gpu;
+}
+
 TEST(WindowOptions, ClicksWithoutAFrameLimitNeedNoOrder) {
     const WindowOptions o = parseOk({"--click-at", "500:0:0", "--click-at", "2:1:1"});
     ASSERT_EQ(o.clicks.size(), 2u);
@@ -120,6 +146,11 @@ TEST(WindowOptions, BadWordsAreNamedInTheError) {
         {{"--size", "8x450"}, "'8x450'"},
         {{"--size", "800x99999"}, "'800x99999'"},
         {{"--store"}, "--store needs"},
+        {{"--renderer"}, "--renderer needs"},
+        {{"--renderer", "opengl"}, "'opengl'"},
+        {{"--renderer", "gpu", "--renderer", "gpu"}, "--renderer is given twice"},
+        {{"--software", "--renderer", "gpu"}, "disagree"},
+        {{"--record"}, "--record needs"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"level1"}, "unexpected argument 'level1'"},
     };
