@@ -187,17 +187,45 @@ void Painter::drawScene(Game& game) {
     for (auto it = order.begin(); it != firstScreen; ++it) drawObject(game, **it, widest);
     drawCueBursts(game);
     drawParticles(game);
-    bool dimmed = false;
+    // The first dialog: the arena dims behind it, and the UI it would cut
+    // through (a tutorial page, a caption) is not drawn, so nothing reads
+    // half hidden under it.
+    auto dialog = std::find_if(firstScreen, order.end(),
+                               [&](Object* o) { return o->renderer() && lookOf(game, *o) == Look::Dialog; });
+    SDL_FRect cover{};
+    if (dialog != order.end()) cover = screenBounds(game, **dialog, widest);
     for (auto it = firstScreen; it != order.end(); ++it) {
-        // Behind the first dialog the arena dims, so that nothing reads through it.
-        if (!dimmed && (*it)->renderer() && lookOf(game, **it) == Look::Dialog) {
-            dim(view);
-            dimmed = true;
+        if (it == dialog) dim(view);
+        if (it < dialog && dialog != order.end()) {
+            const SDL_FRect b = screenBounds(game, **it, widest);
+            if (SDL_HasIntersectionF(&b, &cover)) continue;
         }
         drawObject(game, **it, widest);
     }
     drawEdgeFlash(game, view);
     clipTo(nullptr);
+}
+
+SDL_FRect Painter::screenBounds(const Game& game, Object& o, int maxTextWidth) {
+    const float unit = pixelsPerUnit(game, Space::Screen);
+    const Vec3 p = o.position();
+    const Vec2 c = game.viewToScreen({p.x, p.y});
+    const Vec3 s = o.worldScale();
+    float w = 0, h = 0;
+    if (const Renderer* r = o.renderer()) {
+        w = std::abs(r->size().x * s.x * unit);
+        h = std::abs(r->size().y * s.y * unit);
+    }
+    if (const FillImage* f = o.fill()) {
+        w = std::max(w, std::abs(f->size().x * s.x * unit));
+        h = std::max(h, std::abs(f->size().y * s.y * unit));
+    }
+    if (const TextElement* t = o.text(); t && !t->text().empty()) {
+        // As wide as a text may be drawn: a long one breaks into lines that wide.
+        w = std::max(w, static_cast<float>(maxTextWidth));
+        h = std::max(h, t->size() * std::abs(s.y) * unit * 1.2f);
+    }
+    return {c.x - w / 2, c.y - h / 2, w, h};
 }
 
 SDL_Color Painter::groundAt(float t) {

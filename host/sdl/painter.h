@@ -117,6 +117,7 @@ private:
     void makeTextures();
     void drawGround(const Viewport& viewport);
     void drawObject(const Game& game, Object& o, int maxTextWidth);
+    static SDL_FRect screenBounds(const Game& game, Object& o, int maxTextWidth);
     void drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2 size, float degrees, float unit);
     void drawCueBursts(const Game& game);
     void drawEdgeFlash(const Game& game, const Viewport& v);
