@@ -66,7 +66,7 @@ int playInWindow(const std::vector<std::string>& args) {
         game.random().reseed(seed);
 
         host::Recording recording;
-        game::beginRecording(recording, seed, prefs);
+        game::beginRecording(recording, seed, prefs, game::startScene());
         options.controls = game::controls();
         options.inputLog = &recording;
         options.advertFinished = [&recording](std::uint64_t played, host::ShowResult r) {

@@ -18,7 +18,9 @@ host::Object* shownNamed(host::Game& g, const char* name) {
 bool inAFight(const host::Game& g) { return g.sceneName() == "1lvl" || g.sceneName() == "Boss"; }
 
 // Play is over for the player once the run is lost or the level is complete.
-bool over(host::Game& g) { return RedBomb::lose || shownNamed(g, "completeText") || shownNamed(g, "loseTable"); }
+bool over(host::Game& g) {
+    return RedBomb::lose || shownNamed(g, "completeText") || shownNamed(g, "loseTable") || shownNamed(g, "winTable");
+}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "host/version.h"
 #include "profile/Fields.h"
 #include "profile/SaveInformation.h"
+#include "scenes/Scenes.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ std::string number(float f) {
 }
 }  // namespace
 
-void beginRecording(host::Recording& r, std::uint64_t seed, const host::Prefs& prefs) {
+void beginRecording(host::Recording& r, std::uint64_t seed, const host::Prefs& prefs, const std::string& scene) {
     r.header(std::string("# bombcube ") + host::kVersion + ": a recorded session; replay it with bombcube --headless");
     r.header("seed " + std::to_string(seed));
     const std::vector<std::string> keys = profileKeys();
@@ -32,7 +33,7 @@ void beginRecording(host::Recording& r, std::uint64_t seed, const host::Prefs& p
     // The window's house adverts are ready for every placement once initialised.
     r.header("ads ready rewardedVideo yes");
     r.header("ads ready video yes");
-    r.header("start");
+    r.header(scene == startScene() ? std::string("start") : "load " + scene);
 }
 
 void endRecording(host::Recording& r, host::Game& game) {

@@ -3,13 +3,15 @@
 // store's keys, the adverts on offer) and what it ended in, as expectations,
 // so that a replay checks itself.
 #include <cstdint>
+#include <string>
 
 #include "host/game.h"
 #include "host/recording.h"
 
 namespace game {
 
-void beginRecording(host::Recording& r, std::uint64_t seed, const host::Prefs& prefs);
+// `scene` is the scene the session opens with.
+void beginRecording(host::Recording& r, std::uint64_t seed, const host::Prefs& prefs, const std::string& scene);
 void endRecording(host::Recording& r, host::Game& game);
 
 }  // namespace game

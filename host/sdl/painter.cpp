@@ -345,15 +345,26 @@ Painter::Look Painter::lookOf(const Game& game, Object& o) {
             if (k == ShapeKind::Frame) return Look::HeartSlot;
             if (k == ShapeKind::Rect) return Look::HeartPanel;
         }
+        // A heart for sale is a heart too.
+        if (k == ShapeKind::Circle && (name.find("Heart") != std::string::npos || name.find("heart") != std::string::npos))
+            return Look::Heart;
+        if (name == "Boss" && k == ShapeKind::Rect) return Look::Boss;
+        // Goods and skin tiles: what a finger picks in the arena.
+        if (k == ShapeKind::Rect && o.pointerArea()) return Look::Tile;
         return Look::Plain;
     }
     if (k != ShapeKind::Rect) return Look::Plain;
     const Vec3 s = o.worldScale();
     const float area = std::abs(r->size().x * s.x * r->size().y * s.y);
     const float view = 10 * 10 * Camera::kAspect;
-    (void)game;
+    // A cover over the whole view (a fade) and a see-through panel are as the scene made them.
+    if (area >= view * 0.9f || r->color().a < 0.85f) return Look::Plain;
     if (area >= view / 6) return Look::Dialog;
-    return o.pointerArea() ? Look::Button : Look::Panel;
+    if (o.pointerArea()) return Look::Button;
+    // The face of a button made of an area with pieces on it.
+    Object* parent = game.find(o.parent());
+    if (parent && parent->pointerArea() && !parent->renderer()) return Look::Button;
+    return Look::Panel;
 }
 
 void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
@@ -470,6 +481,31 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
         }
         break;
     }
+    case Look::Boss: {
+        glowAt(centre, std::max(w, h) * 1.0f, withAlpha(c, 0.45f * c.a));
+        const float radius = std::min(w, h) / 7;
+        roundedRect(centre, {w, h}, radius, scaled(c, 0.7f), degrees);
+        roundedRect(centre, {w * 0.9f, h * 0.9f}, radius * 0.8f, c, degrees);
+        // Two narrow eyes under a frown: it is the enemy.
+        const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float cosA = std::cos(a), sinA = std::sin(a);
+        for (float side : {-1.0f, 1.0f}) {
+            const SDL_FPoint e = place(centre, {side * w * 0.2f, h * 0.1f}, cosA, sinA);
+            fillPolygon({e.x, e.y}, {{-w * 0.11f, h * 0.06f * side}, {w * 0.11f, -h * 0.06f * side},
+                                     {w * 0.11f, -h * 0.13f}, {-w * 0.11f, -h * 0.13f}},
+                        {0.15f, 0.05f, 0.05f, c.a}, degrees);
+        }
+        break;
+    }
+    case Look::Tile: {
+        const bool held = game.heldObject() == o.id();
+        const float radius = std::min(w, h) * 0.12f;
+        roundedRect({centre.x, centre.y + std::max(2.0f, h * 0.03f)}, {w, h}, radius, {0, 0, 0, 0.35f * c.a}, degrees);
+        const Color face = held ? scaled(c, 0.8f) : c;
+        roundedRect(centre, {w, h}, radius, scaled(face, 0.8f), degrees);
+        roundedRect(centre, {w * 0.94f, h * 0.94f}, radius * 0.85f, face, degrees);
+        break;
+    }
     case Look::Heart:
         heart(centre, {w * 1.1f, h * 1.1f}, c);
         heart({centre.x - w * 0.16f, centre.y - h * 0.12f}, {w * 0.3f, h * 0.25f}, {1, 1, 1, 0.35f * c.a});
@@ -484,7 +520,7 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
         roundedRect(centre, {w, h}, std::min(w, h) / 3, withAlpha(c, 1));
         break;
     case Look::Button: {
-        const bool held = game.heldObject() == o.id();
+        const bool held = game.heldObject() == o.id() || (game.heldObject() != 0 && game.heldObject() == o.parent().id);
         const float radius = std::min(w, h) * 0.22f;
         const float drop = std::max(2.0f, h * 0.08f);
         const Color face = held ? scaled(c, 0.72f) : c;

@@ -61,7 +61,7 @@ public:
     // The ground's colour `t` of the way down the view (0 top, 1 bottom).
     static SDL_Color groundAt(float t);
     // What the look makes of an object.
-    enum class Look { Plain, Cube, Bomb, Heart, HeartSlot, HeartPanel, Button, Panel, Dialog, Floor };
+    enum class Look { Plain, Cube, Boss, Bomb, Heart, HeartSlot, HeartPanel, Tile, Button, Panel, Dialog, Floor };
     static Look lookOf(const Game& game, Object& o);
     // A text's size is its font's em height: DejaVu Sans capitals come out at
     // about 0.73 of it, so a caption of size 0.4 sits on a button one unit high

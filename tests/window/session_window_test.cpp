@@ -158,7 +158,7 @@ TEST_F(SessionWindow, ARecordedSessionReplaysHeadlessToTheStateTheWindowEndedIn)
     host::Game game({prefs, ads, web}, game::scenes());
     game.random().reseed(42);
     host::Recording recording;
-    game::beginRecording(recording, 42, prefs);
+    game::beginRecording(recording, 42, prefs, "1lvl");
     options.inputLog = &recording;
     options.frames = 400;
     // Drag the cube, pause, resume, mute, go away and come back, then lift the cover.
@@ -192,7 +192,7 @@ TEST_F(SessionWindow, ARecordedSessionReplaysHeadlessToTheStateTheWindowEndedIn)
         default: break;
         }
     };
-    game.loadScene(game::startScene());
+    game.loadScene("1lvl");
     std::uint64_t played = 0;
     ASSERT_EQ(host::sdl::runWindow(game, ads, options, &played), 0);
     ASSERT_GT(away, 0);
