@@ -336,7 +336,8 @@ Painter::Look Painter::lookOf(const Game& game, Object& o) {
     const ShapeKind k = r->kind();
     const std::string& name = o.name();
     if (o.space() == Space::World) {
-        if ((o.tag() == "Player" || name == "player") && k == ShapeKind::Rect) return Look::Cube;
+        if ((o.tag() == "Player" || name == "player" || name.find("Cube") != std::string::npos) && k == ShapeKind::Rect)
+            return Look::Cube;
         if (k == ShapeKind::Circle && (isBombTemplate(o.templateName()) || o.tag() == "MedicBomb" || o.tag() == "TimeBomb"))
             return Look::Bomb;
         if (o.tag() == "Ground" && k == ShapeKind::Rect) return Look::Floor;
