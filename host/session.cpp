@@ -82,6 +82,8 @@ void Session::frame() {
 
 void Session::tap(Object& o) {
     if (tapping_) return;
+    // A finger held on the game lets go first, so what it pressed gets its one release.
+    if (std::exchange(held_, false)) game_.input().release(last_);
     tapAt_ = screenOf(game_, o);
     tapping_ = true;
     game_.input().press(tapAt_, o.id());
@@ -158,7 +160,8 @@ void Session::focusLost() {
 }
 
 void Session::pauseForThePlayer() {
-    // A finger still down when the app leaves lets go, and a tap half done ends.
+    // A finger still down when the app leaves lets go (tap() sees to it when
+    // it taps), and a tap half done ends.
     if (std::exchange(held_, false)) game_.input().release(last_);
     auto settle = [&] {
         if (!tapping_) return;
