@@ -42,7 +42,8 @@ int HouseAds::secondsLeft() const {
 std::optional<HouseAds::Button> HouseAds::button() const {
     if (!open_ || open_->frames < kSkipFrom) return std::nullopt;
     // Bottom right, where a player looks for a way out.
-    Button b{open_->frames >= kCloseFrom ? "Close" : "Skip", {6.2f, -3.7f}, {3.0f, 1.1f}};
+    // As tall as the smallest touch target.
+    Button b{open_->frames >= kCloseFrom ? "Close" : "Skip", {6.2f, -3.7f}, {3.0f, 1.3f}};
     return b;
 }
 

@@ -928,7 +928,7 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
         drawText(text, at(view), size * unit, color, Align::Center, widestText(v));
     };
     const Color white{1, 1, 1, 1};
-    say("Advertisement", {0, 4.1f}, 0.32f, {0.8f, 0.8f, 0.9f, 1});
+    say("Advertisement", {0, 4.1f}, 0.34f, {0.8f, 0.8f, 0.9f, 1});
 
     // The house advert shows the game itself: a cube turning among bombs.
     const float turn = static_cast<float>(ads.elapsedFrames()) * 1.5f;
@@ -939,7 +939,7 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
     drawShape(Renderer{{ShapeKind::Circle, {1, 1}, {0.2f, 0.8f, 0.3f, 1}}}, at({2.6f, 2.3f}),
               {0.7f * unit, 0.7f * unit}, 0);
     say("bombcube", {0, -0.2f}, 0.8f, white);
-    say("Dodge the bombs. Beat the boss.", {0, -1.3f}, 0.32f, {0.85f, 0.85f, 0.95f, 1});
+    say("Dodge the bombs. Beat the boss.", {0, -1.3f}, 0.34f, {0.85f, 0.85f, 0.95f, 1});
 
     if (const int left = ads.secondsLeft(); left > 0) {
         drawShape(Renderer{{ShapeKind::Frame, {1, 1}, white}}, at({0, -3.1f}), {1.3f * unit, 1.3f * unit}, 0);
@@ -949,7 +949,8 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
         const Vec2 c = at(b->centre);
         const float w = b->size.x * unit, h = b->size.y * unit;
         const Color fill = b->label == "Close" ? Color{0.2f, 0.6f, 0.35f, 1} : Color{0.35f, 0.35f, 0.45f, 1};
-        fillRect(c.x - w / 2, c.y - h / 2, w, h, fill);
+        roundedRect({c.x, c.y + h * 0.08f}, {w, h}, h * 0.22f, {0, 0, 0, 0.4f});
+        roundedRect(c, {w, h}, h * 0.22f, fill);
         say(b->label, b->centre, 0.42f, white);
     }
 }
