@@ -1,6 +1,7 @@
 #include "host/recording.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace host {
 
@@ -18,6 +19,14 @@ void Recording::header(const std::string& line) {
 }
 
 void Recording::input(std::uint64_t played, const std::string& line) {
+    // Of the moves before one frame only the last counts (the frame reads
+    // where the pointer is): a mouse reports far more often than frames run.
+    static constexpr std::string_view kMove = "pointer move ";
+    if (line.rfind(kMove, 0) == 0 && !inputs_.empty() && inputs_.back().played == played &&
+        inputs_.back().line.rfind(kMove, 0) == 0 && !cut_) {
+        bytes_ -= inputs_.back().line.size() + 1;
+        inputs_.pop_back();
+    }
     if (room(line)) inputs_.push_back({played, line});
 }
 

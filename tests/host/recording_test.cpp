@@ -21,6 +21,18 @@ TEST(Recording, InputsComeAtTheirFramesAndTheEndAfterTheLastFrame) {
               "frames 1000000\nframes 1000000\nframes 499995\nkey M\nframes 10\nexpect scene 1lvl\n");
 }
 
+TEST(Recording, OfTheMovesBeforeAFrameOnlyTheLastIsKept) {
+    host::Recording r;
+    r.input(1, "pointer move 1 1");
+    r.input(1, "pointer move 2 2");
+    r.input(1, "pointer down 2 2");
+    r.input(1, "pointer move 3 3");  // after the press, the last move of the run counts
+    r.input(1, "pointer move 4 4");
+    r.input(2, "pointer move 5 5");
+    EXPECT_EQ(r.text(3), "frames 1\npointer move 2 2\npointer down 2 2\npointer move 4 4\nframes 1\n"
+                         "pointer move 5 5\nframes 1\n");
+}
+
 TEST(Recording, AnAdvertsResultStandsBeforeTheFrameThatShowedIt) {
     host::Recording r;
     r.input(3, "pointer down 1 1");
