@@ -543,9 +543,12 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
         break;
     }
     case Look::Floor: {
-        fillRect(centre.x - w / 2, centre.y - h / 2, w, h, c);
-        fillRect(centre.x - w / 2, centre.y - h / 2, w, std::max(2.0f, h * 0.06f), towardWhite(c, 0.35f));
-        fillRect(centre.x - w / 2, centre.y + h * 0.1f, w, h * 0.4f, withAlpha({0, 0, 0, 1}, 0.18f * c.a));
+        // A lit top edge, and below it the floor in shade: it reads as a ledge.
+        const float top = centre.y - h / 2;
+        const float edge = std::min(h, std::max(2.0f, 0.07f * unit)), lit = std::min(h, 0.55f * unit);
+        fillRect(centre.x - w / 2, top, w, h, c);
+        fillRect(centre.x - w / 2, top, w, edge, towardWhite(c, 0.35f));
+        if (h > lit) fillRect(centre.x - w / 2, top + lit, w, h - lit, withAlpha({0, 0, 0, 1}, 0.18f * c.a));
         break;
     }
     case Look::Plain: break;
