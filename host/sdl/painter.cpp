@@ -734,30 +734,19 @@ void Painter::drawEdgeFlash(const Game& game, const Viewport& v) {
         if (age < kFrames) strength = std::max(strength, 1 - age / kFrames);
     }
     if (strength <= 0) return;
-    // Four bands along the edges, fading inward: a fraction of the screen's
-    // pixels blended, where a full-screen overlay would blend them all.
-    const float band = 0.09f * v.h;
-    const SDL_Color outer = toSdl({0.92f, 0.12f, 0.12f, 0.85f * strength});
-    const SDL_Color inner{outer.r, outer.g, outer.b, 0};
-    const float x0 = v.x, y0 = v.y, x1 = v.x + v.w, y1 = v.y + v.h;
-    vertices_.clear();
-    indices_.clear();
-    auto quad = [&](SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d) {
-        // a and b on the edge, c and d inside.
-        const int base = static_cast<int>(vertices_.size());
-        vertices_.push_back({a, outer, {0, 0}});
-        vertices_.push_back({b, outer, {0, 0}});
-        vertices_.push_back({c, inner, {0, 0}});
-        vertices_.push_back({d, inner, {0, 0}});
-        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    };
-    quad({x0, y0}, {x1, y0}, {x1 - band, y0 + band}, {x0 + band, y0 + band});
-    quad({x1, y1}, {x0, y1}, {x0 + band, y1 - band}, {x1 - band, y1 - band});
-    quad({x0, y1}, {x0, y0}, {x0 + band, y0 + band}, {x0 + band, y1 - band});
-    quad({x1, y0}, {x1, y1}, {x1 - band, y1 - band}, {x1 - band, y0 + band});
-    blend(true);
-    geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-             static_cast<int>(indices_.size()));
+    // Bands along the edges in flat steps, fading inward: flat blended fills
+    // are the renderer's cheapest, and only the edges' pixels are touched.
+    constexpr int kSteps = 6;
+    const float step = 0.08f * v.h / kSteps;
+    for (int k = 0; k < kSteps; ++k) {
+        const float in = step * static_cast<float>(k);
+        const Color c{0.92f, 0.12f, 0.12f, 0.8f * strength * (1 - static_cast<float>(k) / kSteps)};
+        const float x = v.x + in, y = v.y + in, w = v.w - 2 * in, h = v.h - 2 * in;
+        fillRect(x, y, w, step, c);
+        fillRect(x, y + h - step, w, step, c);
+        fillRect(x, y + step, step, h - 2 * step, c);
+        fillRect(x + w - step, y + step, step, h - 2 * step, c);
+    }
 }
 
 void Painter::fillRect(float x, float y, float w, float h, Color color) {
