@@ -411,6 +411,34 @@ TEST_F(Events, KeysMuteToggleFullscreenAndBackQuitsWhereTheScenesSay) {
     EXPECT_TRUE(s.quitAsked());
 }
 
+// What the session was told, as the lines of a recording.
+struct Lines final : host::InputLog {
+    std::vector<std::string> seen;
+    void input(std::uint64_t, const std::string& line) override { seen.push_back(line); }
+};
+
+TEST_F(Events, EachEventReachesTheSessionAsTheInputItIs) {
+    Lines lines;
+    session.setInputLog(&lines);
+    router.handle(keyDown(SDLK_ESCAPE), size);
+    router.handle(keyDown(SDLK_AC_BACK), size);
+    router.handle(keyDown(SDLK_m), size);
+    router.handle(keyDown(SDLK_F11), size);
+    router.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), size);
+    router.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED), size);
+    router.handle(windowEvent(SDL_WINDOWEVENT_RESTORED), size);
+    router.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50), size);
+    router.handle(mouseButton(SDL_MOUSEBUTTONUP, 100, 50), size);
+    EXPECT_EQ(lines.seen, (std::vector<std::string>{"key Escape", "key Escape", "key M", "key F11", "unfocus",
+                                                    "background", "foreground", "pointer down 100 50",
+                                                    "pointer up 100 50"}));
+    // Where the focus comes and goes at random (a shared test display), losing it is nothing.
+    lines.seen.clear();
+    router.pauseWhenUnfocused(false);
+    router.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), size);
+    EXPECT_TRUE(lines.seen.empty());
+}
+
 TEST_F(Events, MinimisingHidingOrThePhonesBackgroundStopTheSessionAndTheReturnResumesIt) {
     struct Case {
         const char* what;
