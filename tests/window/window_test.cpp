@@ -1067,8 +1067,14 @@ TEST_F(RealWindow, AnAdvertHoldsTheGameUntilSkippedAndItsResultArrivesBeforeTheN
     // The press in frame 3 opens the advert (frames 4 on); Skip is offered from
     // its 61st frame, window frame 64; the release of frame 80 closes it.
     o.clicks = {{3, {-4, -3}}, {79, {6.2f, -3.7f}}};
+    // A recording hears of the result with the frames played before the one that showed it.
+    std::vector<std::string> recorded;
+    o.advertFinished = [&](std::uint64_t played, ShowResult r) {
+        recorded.push_back(std::to_string(played) + ": " + std::to_string(static_cast<int>(r)));
+    };
     ASSERT_EQ(host::sdl::runWindow(b->game, b->ads, o), 0);
     EXPECT_EQ(events, std::vector<std::string>{"result 1 before frame 4"});
+    EXPECT_EQ(recorded, std::vector<std::string>{"2: 1"});
     EXPECT_EQ(b->ads.shown("rewardedVideo"), 1);
     EXPECT_FALSE(b->ads.showing());
     // Frames 4 to 79 were the advert's (76 of them); the game ran the other 24.
