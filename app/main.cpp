@@ -46,6 +46,9 @@ bool writeFile(const std::filesystem::path& file, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// The exit code of a run whose profile changes could not be saved.
+constexpr int kNotSaved = 3;
+
 int playInWindow(const std::vector<std::string>& args) {
     auto parsed = host::sdl::parseWindowOptions(args);
     if (auto* error = std::get_if<std::string>(&parsed)) {
@@ -54,9 +57,10 @@ int playInWindow(const std::vector<std::string>& args) {
     }
     auto options = std::get<host::sdl::WindowOptions>(parsed);
     try {
+        using Origin = host::SqlitePrefs::Origin;
         const std::filesystem::path storePath =
             options.store ? std::filesystem::path(*options.store) : host::SqlitePrefs::defaultPath();
-        host::SqlitePrefs prefs(storePath);
+        host::SqlitePrefs prefs(storePath, options.store ? Origin::Given : Origin::Default);
         host::sdl::HouseAds ads;
         host::SystemWeb web;
         host::Game game({prefs, ads, web}, game::scenes());
@@ -78,13 +82,18 @@ int playInWindow(const std::vector<std::string>& args) {
         // What was played so far is kept while away, in case the program ends there.
         options.wentAway = [&](std::uint64_t p) { writeFile(file, recording.text(p)); };
         game.loadScene(game::startScene());
-        const int result = host::sdl::runWindow(game, ads, options, &played);
+        const int code = host::sdl::runWindow(game, ads, options, &played);
         game::endRecording(recording, game);
         if (!writeFile(file, recording.text(played)))
             std::cerr << "bombcube: cannot write the recording " << file.string() << "\n";
-        return result;
+        // A run whose last changes could not be kept does not end as a success.
+        if (!prefs.finish()) return kNotSaved;
+        return code;
+    } catch (const host::RefusedStore& e) {
+        std::cerr << "bombcube: not using --store: " << e.what() << "\n";
+        return 2;
     } catch (const std::exception& e) {
-        // The store could not be opened (nor safely moved aside): nothing was changed.
+        // The window or a store read could not be had: nothing was changed.
         std::cerr << "bombcube: " << e.what() << "\n";
         return 1;
     }

@@ -75,8 +75,11 @@ std::vector<Object*> drawOrder(const Game& game) {
     return out;
 }
 
-float pixelsPerUnit(const Game& game, Space space) {
-    if (space == Space::World) return std::abs(game.worldToScreen({0, 1, 0}).y - game.worldToScreen({0, 0, 0}).y);
+float pixelsPerUnit(const Game& game, Space space) { return pixelsPerUnit(game, space, game.mainCamera()); }
+
+float pixelsPerUnit(const Game& game, Space space, const Object* camera) {
+    if (space == Space::World)
+        return std::abs(game.worldToScreen({0, 1, 0}, camera).y - game.worldToScreen({0, 0, 0}, camera).y);
     return std::abs(game.viewToScreen({0, 1}).y - game.viewToScreen({0, 0}).y);
 }
 
@@ -182,6 +185,7 @@ void Painter::drawScene(Game& game) {
     clear(view);
     const int widest = widestText(view);
     const std::vector<Object*> order = drawOrder(game);
+    camera_ = game.mainCamera();
     // World objects, then the bursts and particles, then the UI on top.
     auto firstScreen = std::find_if(order.begin(), order.end(), [](Object* o) { return o->space() == Space::Screen; });
     for (auto it = order.begin(); it != firstScreen; ++it) drawObject(game, **it, widest);
@@ -370,9 +374,9 @@ Painter::Look Painter::lookOf(const Game& game, Object& o) {
 
 void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
     const Space space = o.space();
-    const float unit = pixelsPerUnit(game, space);
+    const float unit = pixelsPerUnit(game, space, camera_);
     const Vec3 p = o.position();
-    const Vec2 centre = space == Space::World ? game.worldToScreen(p) : game.viewToScreen({p.x, p.y});
+    const Vec2 centre = space == Space::World ? game.worldToScreen(p, camera_) : game.viewToScreen({p.x, p.y});
     const Vec3 s = o.worldScale();
     if (const Renderer* r = o.renderer()) {
         const Vec2 size{r->size().x * s.x * unit, r->size().y * s.y * unit};
@@ -681,7 +685,7 @@ void Painter::drawCueBursts(const Game& game) {
     // Drawn from the cues alone, by their age: no state of their own, and the
     // same picture in a screenshot as in the window.
     const std::uint64_t now = game.frameCount();
-    const float unit = pixelsPerUnit(game, Space::World);
+    const float unit = pixelsPerUnit(game, Space::World, camera_);
     dots_.clear();
     dotIndices_.clear();
     for (const Cue& cue : game.cues().recent()) {
@@ -696,7 +700,7 @@ void Painter::drawCueBursts(const Game& game) {
         const std::uint64_t seed = cue.frame * 1000003u + static_cast<std::uint64_t>(std::abs(cue.at.x) * 1000) * 7919u +
                                    static_cast<std::uint64_t>(std::abs(cue.at.y) * 1000);
         if (b->ring) {
-            const Vec2 c = game.worldToScreen(cue.at);
+            const Vec2 c = game.worldToScreen(cue.at, camera_);
             const float r = (0.3f + 1.6f * life) * unit;
             ring(c, r, r * 0.85f, withAlpha(b->color, 0.8f * (1 - life)));
         }
@@ -707,7 +711,7 @@ void Painter::drawCueBursts(const Game& game) {
             // Landings spray upward; catches burst all round.
             const float vy = cue.name == "landing" || cue.name == "drop" ? std::abs(std::sin(angle)) : std::sin(angle);
             const Vec3 p{cue.at.x + std::cos(angle) * speed * t, cue.at.y + vy * speed * t - 4.9f * t * t, 0};
-            const Vec2 s = game.worldToScreen(p);
+            const Vec2 s = game.worldToScreen(p, camera_);
             const float half = std::max(2.0f, unit * 0.09f * (1 - 0.5f * life));
             const int base = static_cast<int>(dots_.size());
             dots_.push_back({{s.x - half, s.y - half}, col, {0, 0}});
@@ -883,9 +887,9 @@ void Painter::drawParticles(const Game& game) {
         if (!fx || fx->live().empty() || o->destroyed() || !o->shown()) continue;
         const ParticleDef& def = fx->def();
         // Soft round dots read as sparks where squares read as noise; a little larger to make up for the soft edge.
-        const float half = std::max(1.5f, def.size * 1.6f * pixelsPerUnit(game, o->space())) / 2;
+        const float half = std::max(1.5f, def.size * 1.6f * pixelsPerUnit(game, o->space(), camera_)) / 2;
         for (const Particle& p : fx->live()) {
-            const Vec2 c = o->space() == Space::World ? game.worldToScreen({p.position.x, p.position.y, 0})
+            const Vec2 c = o->space() == Space::World ? game.worldToScreen({p.position.x, p.position.y, 0}, camera_)
                                                       : game.viewToScreen(p.position);
             // Fades out over its life.
             Color col = def.color;

@@ -51,6 +51,7 @@ std::vector<Object*> drawOrder(const Game& game);
 // Pixels per unit of an object's space: the camera's for the world, the rest
 // view's (10 units high) for the screen.
 float pixelsPerUnit(const Game& game, Space space);
+float pixelsPerUnit(const Game& game, Space space, const Object* camera);
 
 class Painter {
 public:
@@ -153,6 +154,8 @@ private:
     int groundW_ = 0, groundH_ = 0;
     // The score's last text and the frame it changed in, for its pop.
     std::map<std::uint64_t, std::pair<std::string, std::uint64_t>> seenTexts_;
+    // The main camera, looked up once a frame.
+    const Object* camera_ = nullptr;
 };
 
 }  // namespace host::sdl
