@@ -153,6 +153,12 @@ if [ ! -f "$prefix/KEY" ]; then
 fi
 
 # ---------------------------------------------------------------- the game
+# CMake keeps where it found the libraries: new libraries, a fresh configuration.
+if [ "$(cat "$out/.deps-key" 2>/dev/null)" != "$key" ]; then
+  rm -f "$out/CMakeCache.txt"
+  mkdir -p "$out"
+  printf '%s\n' "$key" >"$out/.deps-key"
+fi
 # Size first: the whole game is one download on a phone.
 emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=MinSizeRel -DBOMBCUBE_BENCH=OFF \
   -DBOMBCUBE_WEB_DEPS="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null

@@ -2,7 +2,9 @@
 // lifecycle, the test hook and the opener. The page itself (index.html) gives
 // Module.bombcubeNotice, which shows a line to the player once.
 mergeInto(LibraryManager.library, {
-  bombcube_page_mount__deps: ['$FS', '$IDBFS'],
+  // SDL's audio calls the last two from emscripten's library (the first of
+  // them wakes the audio context at the first tap or key, as browsers ask).
+  bombcube_page_mount__deps: ['$FS', '$IDBFS', '$autoResumeAudioContext', '$dynCall'],
   bombcube_page_mount: function (folderPtr) {
     var folder = UTF8ToString(folderPtr);
     var notice = Module.bombcubeNotice || function (text) { err(text); };

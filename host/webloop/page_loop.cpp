@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "host/prefs.h"
+#include "scenes/Controls.h"
 #include "scenes/Scenes.h"
 
 // The page's side (host/webloop/page.js).
@@ -40,6 +41,8 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
     storeOnDisk_ = dynamic_cast<SqlitePrefs*>(prefs_.get()) != nullptr;
     game_ = std::make_unique<Game>(Services{*prefs_, ads_, web_}, game::scenes());
     game_->loadScene(game::startScene());
+    session_ = std::make_unique<Session>(*game_, game::controls());
+    session_->advertShowing = [this] { return ads_.showing(); };
     committed_ = prefs_->transactions();
 
     sdlUp_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0 || SDL_Init(SDL_INIT_VIDEO) == 0;
@@ -62,13 +65,14 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
     }
     painter_ = std::make_unique<sdl::Painter>(renderer_.get(), ttfUp_ ? sdl::findFont() : std::string{});
     if (!painter_->hasFont()) std::fprintf(stderr, "bombcube: %s; texts are not drawn\n", painter_->fontError().c_str());
-    events_ = std::make_unique<sdl::EventRouter>(*game_, ads_);
+    events_ = std::make_unique<sdl::EventRouter>(*session_, ads_);
     measure();
     startMs_ = emscripten_get_now();
     ok_ = true;
 }
 
 PageLoop::~PageLoop() {
+    sound_.reset();
     events_.reset();
     painter_.reset();
     renderer_.reset();
@@ -100,7 +104,7 @@ void PageLoop::measure() {
     if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) == 0 && w > 0 && h > 0) {
         size_.outputW = w;
         size_.outputH = h;
-        game_->input().viewport = sdl::letterbox(w, h);
+        session_->setViewport(w, h);
     }
 }
 
@@ -109,7 +113,8 @@ void PageLoop::pump() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure();
         if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) painter_->forgetTexts();
-        // A page is not quit from inside: a request to quit is left unanswered.
+        // A page is not quit from inside: a request to quit is left unanswered,
+        // and fullscreen is the browser's (the installed game starts in it).
         events_->handle(e, size_);
     }
 }
@@ -119,32 +124,58 @@ void PageLoop::draw() {
         painter_->drawAdvert(ads_, game_->input().viewport);
     else
         painter_->drawScene(*game_);
+    if (session_->covered()) painter_->drawCover(game_->input().viewport);
     SDL_RenderPresent(renderer_.get());
     painter_->endFrame();
 }
 
 void PageLoop::animationFrame() {
-    if (!ok_ || paused_) return;
+    if (!ok_) return;
     fitCanvas();
-    const double nowMs = emscripten_get_now();
-    const std::uint64_t run = pacer_.take(static_cast<std::int64_t>((nowMs - startMs_) * 1e6));
-    for (std::uint64_t i = 0; i < run; ++i) {
+    if (!session_->running()) {
+        // Away, or back under the cover: no frame runs and no game time
+        // passes; the cover shows over the last frame until its tap.
+        if (wasRunning_ && sound_) sound_->hold(true);
+        wasRunning_ = false;
         measure();
         pump();
+        if (session_->covered()) draw();
+        return;
+    }
+    if (!wasRunning_) {
+        // The time away is not owed: the clock starts again from here.
+        wasRunning_ = true;
+        pacer_ = {};
+        startMs_ = emscripten_get_now();
+        if (sound_) sound_->hold(false);
+    }
+    const double nowMs = emscripten_get_now();
+    const std::uint64_t run = pacer_.take(static_cast<std::int64_t>((nowMs - startMs_) * 1e6));
+    for (std::uint64_t i = 0; i < run && session_->running(); ++i) {
+        measure();
+        pump();
+        if (!session_->running()) break;
         if (ads_.showing())
             ads_.tick();
         else
-            game_->frame();
+            session_->frame();
+        if (sound_ && sound_->on() != session_->soundOn()) sound_->setOn(session_->soundOn());
+        if (sound_) sound_->play(game_->cues());
     }
     if (prefs_->transactions() != committed_) {
         committed_ = prefs_->transactions();
         sync_.changed();
     }
     syncIfDue(false);
-    if (run == 0) return;
+    if (run == 0 || !session_->running()) return;
     draw();
     busyMs_ += emscripten_get_now() - nowMs;
     busyFrames_ += run;
+    // Sound opens after the first frame; the browser lets it play from the first tap.
+    if (!sound_) {
+        sound_.emplace();
+        sound_->setOn(session_->soundOn());
+    }
 }
 
 void PageLoop::syncIfDue(bool urgent) {
@@ -160,32 +191,32 @@ void PageLoop::synced(bool ok) {
     if (!ok) bombcube_page_notice("The profile could not be saved in this browser; progress may be lost.");
     // A change made while the write was in flight is written next, at once
     // when the page has gone to the background meanwhile.
-    syncIfDue(paused_);
+    syncIfDue(session_->inBackground());
 }
 
 void PageLoop::hidden() {
     if (!ok_) return;
+    session_->background();
+    if (sound_) sound_->hold(true);
+    flush();
+}
+
+void PageLoop::shown() {
+    if (ok_) session_->foreground();
+}
+
+void PageLoop::closing() {
+    if (!ok_) return;
     prefs_->commit();
+    flush();
+}
+
+void PageLoop::flush() {
     if (prefs_->transactions() != committed_) {
         committed_ = prefs_->transactions();
         sync_.changed();
     }
     syncIfDue(true);
-    paused_ = true;
-}
-
-void PageLoop::shown() {
-    if (!paused_) return;
-    paused_ = false;
-    // The time away is not owed: the clock starts again from here.
-    pacer_ = {};
-    startMs_ = emscripten_get_now();
-}
-
-void PageLoop::closing() {
-    const bool wasPaused = paused_;
-    hidden();
-    paused_ = wasPaused;
 }
 
 void PageLoop::back() {

@@ -16,10 +16,12 @@
 #include <string>
 
 #include "host/game.h"
+#include "host/session.h"
 #include "host/sdl/events.h"
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
+#include "host/sdl/sound.h"
 #include "host/sdl/window.h"
 #include "host/sqlite_prefs.h"
 #include "host/web.h"
@@ -41,7 +43,10 @@ public:
     // The browser's animation frame: runs the game frames that are due and draws.
     static void onAnimationFrame(void* loop) { static_cast<PageLoop*>(loop)->animationFrame(); }
 
-    // The page went to the background (hidden) or came back; it is being closed.
+    // The page went to the background (hidden) or came back; it is being
+    // closed. Hidden is the session's background: play in progress pauses,
+    // the store commits and is written out at once, and no frame runs until
+    // the return, which shows the last frame under the cover until a tap.
     void hidden();
     void shown();
     void closing();
@@ -70,11 +75,15 @@ private:
     void pump();
     void draw();
     void syncIfDue(bool urgent);
+    // Writes what the store committed out to IndexedDB at once.
+    void flush();
 
     std::unique_ptr<Prefs> prefs_;
     sdl::HouseAds ads_;
     SystemWeb web_;  // window.open, in a page
     std::unique_ptr<Game> game_;
+    std::unique_ptr<Session> session_;
+    std::optional<sdl::Sound> sound_;  // opened after the first drawn frame
     bool sdlUp_ = false, ttfUp_ = false, ok_ = false;
     sdl::WindowHandle window_;
     sdl::RendererHandle renderer_;
@@ -85,7 +94,7 @@ private:
     double dpr_ = 0;
     sdl::FramePacer pacer_;
     double startMs_ = 0;
-    bool paused_ = false;
+    bool wasRunning_ = true;
     bool storeOnDisk_ = false;
     std::uint64_t committed_ = 0;  // transactions seen so far
     SyncPlan sync_;

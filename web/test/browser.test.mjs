@@ -154,27 +154,39 @@ try {
     const view = await game(() => ({ x: window.scrollX, y: window.scrollY, scale: window.visualViewport.scale }));
     expectEqual(JSON.stringify(view), JSON.stringify({ x: 0, y: 0, scale: 1 }), 'the page\'s scroll and zoom');
   });
-  await check('in the background no frame runs; back again, the clock restarts without a burst', async () => {
+  await check('hidden in play, the level pauses; back, it waits under the cover for a tap, then runs paused', async () => {
     await setVisibility('hidden');
     const a = await game(() => window.bombcube.frame());
     await new Promise((r) => setTimeout(r, 600));
-    const b = await game(() => window.bombcube.frame());
-    expectEqual(b - a, 0, 'frames run while hidden');
+    expectEqual((await game(() => window.bombcube.frame())) - a, 0, 'frames run while hidden');
     await setVisibility('visible');
+    await new Promise((r) => setTimeout(r, 300));
+    expectEqual((await game(() => window.bombcube.frame())) - a, 0, 'frames run under the cover');
+    // The tap that lifts the cover reaches nothing beneath it.
+    await page.touchscreen.touchStart(422, 250);
+    await page.touchscreen.touchEnd();
     await new Promise((r) => setTimeout(r, 100));
-    const c = await game(() => window.bombcube.frame());
-    // 0.6 s away would owe 36 frames; a tenth of a second back runs about 6.
-    if (!(c - b >= 1 && c - b <= 15)) throw new Error(`${c - b} frames in the first tenth of a second back`);
+    const b = await game(() => window.bombcube.frame());
+    // Back a tenth of a second: about 6 frames, not the 54 owed since hiding.
+    if (!(b - a >= 1 && b - a <= 20)) throw new Error(`${b - a} frames in the first tenth of a second back`);
+    if (!(await where('ResumeButton'))) throw new Error('the pause panel is not shown after the return');
+    await tap('ResumeButton');
+    await frames(3);
+    if (await where('ResumeButton')) throw new Error('the resume button did not resume play');
   });
-  await check('the back gesture and Escape, which quit the window, leave the page playing', async () => {
+  await check('in play the back gesture pauses and Escape resumes, as the back key; the page stays', async () => {
     const before = page.url();
     await game(() => history.back());
     await new Promise((r) => setTimeout(r, 300));
     expectEqual(page.url(), before, 'address after going back');
+    await frames(3);
+    if (!(await where('ResumeButton'))) throw new Error('the back gesture did not pause play');
     await page.keyboard.press('Escape');
+    await frames(3);
+    if (await where('ResumeButton')) throw new Error('Escape did not resume play');
     const a = await game(() => window.bombcube.frame());
     await frames(3);
-    if (!((await game(() => window.bombcube.frame())) > a)) throw new Error('the game stopped after going back');
+    if (!((await game(() => window.bombcube.frame())) > a)) throw new Error('the game stopped');
   });
   let kept;
   await check('hidden, the page writes the profile at once, and a reload finds it kept', async () => {
