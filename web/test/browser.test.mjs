@@ -169,6 +169,8 @@ try {
     const b = await game(() => window.bombcube.frame());
     // Back a tenth of a second: about 6 frames, not the 54 owed since hiding.
     if (!(b - a >= 1 && b - a <= 20)) throw new Error(`${b - a} frames in the first tenth of a second back`);
+    // The pause the session tapped for the player settles over a few frames.
+    await frames(10);
     if (!(await where('ResumeButton'))) throw new Error('the pause panel is not shown after the return');
     await tap('ResumeButton');
     await frames(3);
