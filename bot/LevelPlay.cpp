@@ -136,6 +136,13 @@ void LevelStrategy::play(host::Game& g, Finger& f, host::Random& r, Road& road) 
     const std::vector<Bomb> bombs = look(g);
     if (!cube || !shown(g, "SpawnBombs")) return;
 
+    if (lapseOdds_ == 0) lapseOdds_ = r.range(300, 2400);
+    if (lapse_ > 0 || r.range(1, lapseOdds_) == 1) {
+        if (lapse_ == 0) lapse_ = r.range(20, 70);
+        --lapse_;
+        return;
+    }
+
     const host::Vec3 c = cube->position();
     float lo = -kEdge, hi = kEdge;
     if (host::Object* right = g.findByName("wall1")) hi = std::min(hi, right->position().x - 7.6f - kWallMargin);

@@ -35,6 +35,10 @@ private:
     int pauseFor_ = -1;      // frames left on the pause panel; -1 when not paused
     int boosterCool_ = 0;    // frames before another booster is tried
     int regrip_ = 0;         // frames off the glass after a tap
+    // A person looks away now and then and loses runs: about once in this
+    // many frames, for a moment the finger stays where it is.
+    int lapseOdds_ = 0;
+    int lapse_ = 0;
 };
 
 }  // namespace bot
