@@ -1,5 +1,6 @@
 #include "bot/Look.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace bot {
@@ -34,7 +35,7 @@ std::optional<std::int64_t> numberIn(const std::string& text) {
         std::int64_t v = 0;
         while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
             // Shown values are 32-bit; anything longer is capped, not wrapped.
-            if (v < (std::int64_t{1} << 40)) v = v * 10 + (text[i] - '0');
+            v = std::min<std::int64_t>(v * 10 + (text[i] - '0'), std::int64_t{1} << 40);
             ++i;
         }
         if (i < text.size() && text[i] == 'K') v *= 1000;
