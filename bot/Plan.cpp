@@ -15,9 +15,10 @@ std::string Plan::act(host::Game& g, Finger& f) {
     for (const std::string& name : s.names) {
         if (host::Object* o = shown(g, name); o && o->pointerArea()) {
             f.tap(g, screenOf(g, *o));
+            std::string tapped = name;  // the step owns the name
             steps_.pop_front();
             waited_ = 0;
-            return name;
+            return tapped;
         }
     }
     if (waited_ > s.wait + kGiveUp) {

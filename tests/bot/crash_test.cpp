@@ -95,7 +95,11 @@ Seen readStore(const std::filesystem::path& file) {
     each("PRAGMA integrity_check", [&](sqlite3_stmt* st) {
         s.integrity += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     });
-    each("SELECT key, value FROM prefs", [&](sqlite3_stmt* st) {
+    // Killed between creating the file and creating its table: an empty store.
+    bool table = false;
+    each("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", [&](sqlite3_stmt*) { table = true; });
+    if (table)
+        each("SELECT key, value FROM prefs", [&](sqlite3_stmt* st) {
         s.values[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int64(st, 1);
     });
     sqlite3_close(db);
