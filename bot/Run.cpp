@@ -96,7 +96,10 @@ Outcome playRun(host::Prefs& prefs, std::uint64_t seed, std::uint64_t maxFrames,
         player.act(game);
         if (reporting) reporting->setFrame(game.frameCount());
         if (frame) {
-            if (!frame(game)) break;
+            if (!frame(game)) {
+                out.closed = true;
+                break;
+            }
         } else {
             game.frame();
         }
@@ -108,7 +111,7 @@ Outcome playRun(host::Prefs& prefs, std::uint64_t seed, std::uint64_t maxFrames,
     out.road = player.road();
     out.money = prefs.get("Money");
     out.scene = game.sceneName();
-    out.stuck = !out.broken && out.road.boss == Road::Boss::None && !out.road.bossWithoutFight;
+    out.stuck = !out.broken && !out.closed && out.road.boss == Road::Boss::None && !out.road.bossWithoutFight;
     return out;
 }
 
@@ -123,6 +126,8 @@ std::string describe(std::uint64_t index, std::uint64_t seed, const Outcome& o) 
     if (o.broken)
         s << "; BROKEN at frame " << o.broken->frame << " (seed " << seed << "): " << o.broken->key << ": "
           << o.broken->detail;
+    else if (o.closed)
+        s << "; stopped: the window was closed";
     else if (o.stuck)
         s << "; STUCK in \"" << o.scene << "\" after " << o.frames << " frames";
     return s.str();
@@ -182,6 +187,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         t.levels[std::min<std::int32_t>(std::max(r.road.highestLevel, 0), 5)]++;
         if (r.broken) ++t.broken;
         else if (r.stuck) ++t.stuck;
+        else if (r.closed) break;
         else if (r.road.boss == Road::Boss::Won) ++t.won;
         else if (r.road.boss == Road::Boss::Lost) ++t.lost;
         else ++t.noFight;

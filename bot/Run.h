@@ -38,6 +38,7 @@ struct Outcome {
     std::int64_t money = 0;           // "Money" in the store at the end
     std::string scene;                // where it ended
     bool stuck = false;
+    bool closed = false;              // the window was closed first
     std::optional<Broken> broken;     // the run stopped there
 };
 
