@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +155,8 @@ TEST(BotCrash, SigkillAtAnyMomentLeavesTheLastReportedCommit) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             setpgid(0, 0);
+            // Should the test itself die, the bot goes with it.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             setenv("XDG_DATA_HOME", xdg.c_str(), 1);
             dup2(fds[1], 3);
             if (fds[0] != 3) close(fds[0]);
