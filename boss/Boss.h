@@ -1,17 +1,68 @@
 #pragma once
-// The boss of the boss scene.
+// The boss: picks its attack stage at random every 10 s, drives itself in
+// stages 1 and 3, places the laser triangles, streams bullets, runs the
+// damage cursor of stage 4, fills the hit-point bar and declares the win.
 #include <cstdint>
+#include <vector>
+
 #include "host/script.h"
 
 namespace game {
 
 class Boss : public host::Script {
 public:
-    static inline std::int32_t hp = 1000;
     static inline std::int32_t o = 0;
+    std::int32_t b = 0;
+    float hard1 = 0;
+    std::vector<host::Ref> triangles;
+    float x1 = 0, x2 = 0;
+    host::TemplateId bullet;
+    float hardLevel = 1;
+    static inline std::int32_t hp = 1000;
     static inline host::Color my{1, 0.498f, 0, 1};
+    bool allowToChange = true;
     static inline bool isGameBoss = false;
+    host::Ref hpBaR;
+    host::Ref hpBar;  // hpBaR, once it is known to carry a fill image
+    std::int32_t c = 0;
+    std::int32_t v = 1;
+    host::Vec2 vector;
+    host::Ref player;
+    float speed = 8;
+    host::Ref kursor;
+    host::Ref damageBAr;
+    std::int32_t side = 1;
+    float speede = 0.1f;
+    std::int32_t h = 0;
     static inline bool isStopKursor = false;
+
+    void needs(host::Needs& n) const override;
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onPhysics() override;
+    void onCollisionBegin(host::Object& other) override;
+
+    void FirstStage1();
+    void SecondStage();
+    void ThirdStage();
+    void ForthStage();
+    void StopFirst();
+    void StopSecond();
+    void StopYhird();
+    void StopFirth();
+
+    host::Sequence ChangeStage();
+    host::Sequence SpawnBullets();
+
+    // Hit points a stage-4 tap takes with the cursor at x; the zone borders
+    // themselves take nothing.
+    static std::int32_t damageAt(float x);
+
+private:
+    // StopSecond ends every bullet stream running when it fires: each stream
+    // remembers the count it started under and ends once it has changed.
+    std::int32_t bulletStops_ = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
-// The boss's roaming between waypoints.
+// Walks the boss between waypoints in stages 2 and 4.
 #include <cstdint>
+#include <vector>
+
 #include "host/script.h"
 
 namespace game {
@@ -8,6 +10,18 @@ namespace game {
 class BossRandomMoving : public host::Script {
 public:
     static inline float speed = 1.5f;
+    float waitTime = 0;
+    float startWaitTime = 0;
+    std::vector<host::Ref> moveSpots;
+    std::int32_t rand = 0;
+
+    void needs(host::Needs& n) const override;
+    void onStart() override;
+    void onFrame() override;
+    void onPhysics() override;
+
+private:
+    void pick();
 };
 
 }  // namespace game

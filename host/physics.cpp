@@ -95,6 +95,7 @@ void Physics::add(std::uint64_t id, const BodyDef& def, const BodyPose& given) {
     Entry e{world_->CreateBody(&bd), def, pose};
     makeFixture(e);
     bodies_[id] = e;
+    if (def.type == BodyType::Kinematic) tested_.push_back(id);
 }
 
 void Physics::remove(std::uint64_t id) {
@@ -102,12 +103,28 @@ void Physics::remove(std::uint64_t id) {
     if (it == bodies_.end()) return;
     world_->DestroyBody(it->second.body);
     bodies_.erase(it);
+    std::erase(tested_, id);
     std::erase_if(kinematicTouching_, [&](const auto& p) { return p.first == id || p.second == id; });
+}
+
+void Physics::setOverlapTest(std::uint64_t id, bool tested) {
+    auto it = bodies_.find(id);
+    if (it == bodies_.end() || it->second.def.type != BodyType::Kinematic) return;
+    Entry& e = it->second;
+    if (e.overlapTested == tested) return;
+    e.overlapTested = tested;
+    if (tested) {
+        tested_.push_back(id);
+    } else {
+        std::erase(tested_, id);
+        std::erase_if(kinematicTouching_, [&](const auto& p) { return p.first == id || p.second == id; });
+    }
 }
 
 void Physics::clear() {
     for (auto& [id, e] : bodies_) world_->DestroyBody(e.body);
     bodies_.clear();
+    tested_.clear();
     kinematicTouching_.clear();
     listener_->began.clear();
 }
@@ -153,8 +170,11 @@ std::vector<Contact> Physics::step() {
 
 void Physics::kinematicOverlaps(std::vector<Contact>& out) {
     std::vector<Entry*> kin;
-    for (auto& [id, e] : bodies_)
-        if (e.def.type == BodyType::Kinematic && e.body->IsEnabled()) kin.push_back(&e);
+    kin.reserve(tested_.size());
+    for (std::uint64_t id : tested_) {
+        Entry& e = bodies_.at(id);
+        if (e.body->IsEnabled()) kin.push_back(&e);
+    }
     std::set<std::pair<std::uint64_t, std::uint64_t>> now;
     for (std::size_t i = 0; i < kin.size(); ++i) {
         for (std::size_t j = i + 1; j < kin.size(); ++j) {

@@ -68,6 +68,12 @@ public:
     // Where a dynamic body went in the last step.
     BodyPose pose(std::uint64_t id) const;
     std::size_t bodyCount() const { return bodies_.size(); }
+    // Takes a kinematic body out of the kinematic overlap test (or back in):
+    // one that rests where it can touch nothing costs the test nothing. A body
+    // taken out reports no overlap; put back, an overlap it is in begins anew.
+    void setOverlapTest(std::uint64_t id, bool tested);
+    // Kinematic bodies the overlap test looks at.
+    std::size_t overlapTested() const { return tested_.size(); }
     b2World& world() { return *world_; }
 
 private:
@@ -75,6 +81,7 @@ private:
         b2Body* body = nullptr;  // owned by the world
         BodyDef def;
         BodyPose pose;
+        bool overlapTested = true;
     };
     void makeFixture(Entry& e);
     void kinematicOverlaps(std::vector<Contact>& out);
@@ -83,6 +90,9 @@ private:
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::unordered_map<std::uint64_t, Entry> bodies_;
+    // The kinematic bodies in the overlap test, in the order they came; kept
+    // as bodies come and go, so a step never walks the bodies left out.
+    std::vector<std::uint64_t> tested_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> kinematicTouching_;
 };
 

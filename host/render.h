@@ -15,21 +15,32 @@ struct ShapeDef {
     Color color;
 };
 
-// A drawn surface. Its material is private to this renderer.
+// A surface's material: its "_Color" and the colour it glows in.
+struct Material {
+    Color color;
+    Color glow;
+    friend bool operator==(Material, Material) = default;
+};
+
+// A drawn surface. Its material is private to this renderer; a shape glows in
+// its own colour until a material with another glow is copied onto it.
 class Renderer {
 public:
-    explicit Renderer(ShapeDef def) : def_(def), color_(def.color) {}
+    explicit Renderer(ShapeDef def) : def_(def), material_{def.color, def.color} {}
     ShapeKind kind() const { return def_.kind; }
     Vec2 size() const { return def_.size; }
     // The material's "_Color".
-    Color color() const { return color_; }
-    void setColor(Color c) { color_ = c; }
-    // Copies another material's properties into this renderer's own material.
-    void copyMaterial(const Renderer& other) { color_ = other.color_; }
+    Color color() const { return material_.color; }
+    void setColor(Color c) { material_.color = c; }
+    Color glow() const { return material_.glow; }
+    const Material& material() const { return material_; }
+    // Copies every property of a material into this renderer's own material.
+    void copyMaterial(const Material& m) { material_ = m; }
+    void copyMaterial(const Renderer& other) { material_ = other.material_; }
 
 private:
     ShapeDef def_;
-    Color color_;
+    Material material_;
 };
 
 struct CameraDef {

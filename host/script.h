@@ -2,6 +2,7 @@
 // The script base: game logic attached to a scene object, called by the host
 // at fixed moments. Fields bound in the scene are plain public members.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     Needs(const std::string& scene, const std::string& object) : scene_(scene), object_(object) {}
     void operator()(const char* field, Ref r) { check(field, static_cast<bool>(r)); }
     void operator()(const char* field, TemplateId t) { check(field, static_cast<bool>(t)); }
+    template <class T>
+    void operator()(const char* field, const std::optional<T>& value) {
+        check(field, value.has_value());
+    }
     template <class T>
     void operator()(const char* field, const std::vector<T>& list) {
         check(field, !list.empty());

@@ -1,6 +1,5 @@
 #pragma once
 // Registers the booster shop's purchase burst.
-#include <cstdint>
 #include "host/script.h"
 
 namespace game {
@@ -8,6 +7,8 @@ namespace game {
 class BuyParticle : public host::Script {
 public:
     static inline host::Ref psBuy;
+
+    void onStart() override;
 };
 
 }  // namespace game

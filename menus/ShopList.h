@@ -1,6 +1,5 @@
 #pragma once
 // Registers the booster shop list's animator.
-#include <cstdint>
 #include "host/script.h"
 
 namespace game {
@@ -8,6 +7,8 @@ namespace game {
 class ShopList : public host::Script {
 public:
     static inline host::Ref anim;
+
+    void onStart() override;
 };
 
 }  // namespace game

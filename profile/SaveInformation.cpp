@@ -1,7 +1,10 @@
 #include "profile/SaveInformation.h"
 
+#include <algorithm>
+
 #include "host/game.h"
 #include "host/prefs.h"
+#include "menus/Skins.h"
 
 namespace game {
 
@@ -21,11 +24,22 @@ std::vector<std::string> profileKeys() {
     return keys;
 }
 
+namespace {
+bool isSkinKey(const std::string& key) {
+    return std::any_of(kSkins.begin(), kSkins.end(), [&](const Skin& s) { return key == s.key; });
+}
+}  // namespace
+
 void SaveInformation::onStart() {
     auto& store = prefs();
     const bool present = store.has("HighScore") || store.has("Money") || store.has("xHearts");
     if (!present) {
-        for (const auto& [key, value] : profileDefaults()) store.set(key, value);
+        // The skin shop can be used before the first level run; a choice made
+        // there is kept instead of being set back to yellow.
+        const bool skinChosen = std::any_of(kSkins.begin(), kSkins.end(),
+                                            [&](const Skin& s) { return store.get(s.key) == 2; });
+        for (const auto& [key, value] : profileDefaults())
+            if (!(skinChosen && isSkinKey(key))) store.set(key, value);
         game().loadScene("1lvl");
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The profile loader: writes the default profile on the first run, otherwise
-// fills the three mirrors from the store and applies the attempts rule.
+// The profile loader: writes the default profile on the first run (keeping a
+// skin already chosen in the skin shop), otherwise fills the three mirrors
+// from the store and applies the attempts rule.
 #include <cstdint>
 #include <string>
 #include <utility>

@@ -28,6 +28,7 @@
 #include "menus/WatchAddButton.h"
 #include "profile/SaveInformation.h"
 #include "scenes/Build.h"
+#include "scenes/SkinMaterials.h"
 
 namespace game {
 
@@ -103,7 +104,9 @@ void buildLevelScene(host::Game& g) {
     host::ObjectDef cube = shape("player", {0, kFloorTop + 0.5f, 20}, {1, 1}, kGold);
     cube.tag = "Player";
     cube.body = host::BodyDef{host::BodyType::Kinematic, host::ColliderShape::Box, {1, 1}};
-    const host::Ref player = g.create(cube).ref();
+    host::Object& playerCube = g.create(cube);
+    wearChosenSkin(playerCube);
+    const host::Ref player = playerCube.ref();
 
     // Hearts row: three hearts with their slots, and the panel behind them.
     std::vector<host::Ref> hearts;

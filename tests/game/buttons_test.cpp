@@ -26,6 +26,7 @@
 #include "menus/GoToInst.h"
 #include "menus/InformMenuBut.h"
 #include "menus/PalybUT.h"
+#include "menus/PlayButtonMainMenu.h"
 #include "menus/ShopButton.h"
 #include "menus/ShopButtonMainMenu.h"
 #include "profile/Fields.h"
@@ -121,6 +122,7 @@ const std::vector<Navigation>& navigations() {
         {"ShopButton", with<game::ShopButton>(), 0.0001f, "MainMenu", true, true, false, false},
         {"ShopButtonMainMenu", with<game::ShopButtonMainMenu>(), 0.15f, "Shop", true, true, false, false},
         {"CustomButtonMainMenu", with<game::CustomButtonMainMenu>(), 0.15f, "CustomShop", true, false, false, false},
+        {"PlayButtonMainMenu", with<game::PlayButtonMainMenu>(), 0.15f, "1lvl", true, false, false, false},
     };
     return table;
 }

@@ -118,9 +118,21 @@ TEST_F(Loader, FirstRunWritesExactlyTheDefaultProfileAndReloads) {
     EXPECT_EQ(game::SaveInformation::xHearts, 1);
 }
 
+// The first run's keys when a skin was already chosen: the skin keys stay as
+// they were (absent ones stay absent), the other nine take their defaults.
+Store firstRunKeeping(const Store& skins) {
+    Store s;
+    for (const auto& [key, value] : kFirstRun)
+        if (key.find("Block") == std::string::npos) s[key] = value;
+    for (const auto& [key, value] : skins) s[key] = value;
+    return s;
+}
+
 // Any one of "HighScore", "Money" and "xHearts" makes a profile: no default is
 // written, only the attempts rule's two keys (the absent "Attemps" reads 0).
-// Other keys alone make none, and the first run writes over them.
+// Other keys alone make none, and the first run writes over them, except the
+// skin keys when one of them already holds 2 (a skin chosen before the first
+// level run).
 TEST_F(Loader, WhichKeysMakeAProfile) {
     struct Case {
         Store before;
@@ -133,7 +145,9 @@ TEST_F(Loader, WhichKeysMakeAProfile) {
         {{{"xHearts", 2}}, {{"xHearts", 2}, {"Level", 1}, {"Attemps", 3}}, false},
         {{{"Money", 0}, {"Attemps", 2}, {"Level", 4}}, {{"Money", 0}, {"Attemps", 2}, {"Level", 4}}, false},
         {{{"Level", 4}, {"Attemps", 1}, {"Deathes", 3}, {"xScalings", 9}}, kFirstRun, true},
-        {{{"YellowBlock", 0}, {"GreenBlock", 2}}, kFirstRun, true},
+        {{{"PinkBlock", 1}, {"GreenBlock", 0}}, kFirstRun, true},
+        {{{"YellowBlock", 0}, {"GreenBlock", 2}}, firstRunKeeping({{"YellowBlock", 0}, {"GreenBlock", 2}}), true},
+        {{{"DarkGreenBlock", 2}}, firstRunKeeping({{"DarkGreenBlock", 2}}), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before.begin()->first + (c.before.size() > 1 ? " and more" : ""));

@@ -145,6 +145,56 @@ TEST(HostPhysics, AKinematicPairThatStartsToOverlapGetsOneCollisionBegin) {
     EXPECT_EQ(rig.count("B:collide A"), 2);
 }
 
+// A kinematic body taken out of the overlap test reports nothing and costs
+// the test nothing; put back, an overlap it is in begins anew.
+TEST(HostPhysics, AKinematicBodyLeftOutOfTheOverlapTestReportsNothing) {
+    Log log;
+    Rig rig(log, {scene("S", [&](Game& g) {
+                probeOn(g, log, "A", bodyAt(BodyType::Kinematic, {-3, 0, 0}, {1, 1}));
+                probeOn(g, log, "B", bodyAt(BodyType::Kinematic, {0, 0, 0}, {1, 1}));
+                probeOn(g, log, "C", bodyAt(BodyType::Kinematic, {3, 0, 0}, {1, 1}));
+                probeOn(g, log, "F", bodyAt(BodyType::Static, {0, -5, 0}, {20, 1}));
+            })});
+    rig.game.loadScene("S");
+    rig.frames(2);
+    host::Physics& physics = rig.game.physics();
+    host::Object& a = *rig.game.findByName("A");
+    host::Object& b = *rig.game.findByName("B");
+    EXPECT_EQ(physics.overlapTested(), 3u);
+
+    physics.setOverlapTest(b.id(), false);
+    physics.setOverlapTest(b.id(), false);  // twice is once
+    physics.setOverlapTest(rig.game.findByName("F")->id(), false);  // not kinematic: nothing to leave
+    EXPECT_EQ(physics.overlapTested(), 2u);
+    a.setPosition({0.2f, 0, 0});
+    rig.frames(5);
+    EXPECT_EQ(rig.count("A:collide B"), 0);
+    EXPECT_EQ(rig.count("B:collide A"), 0);
+
+    // The others still meet.
+    rig.game.findByName("C")->setPosition({0.6f, 0, 0});
+    rig.frames(2);
+    EXPECT_EQ(rig.count("A:collide C"), 1);
+
+    physics.setOverlapTest(b.id(), true);
+    EXPECT_EQ(physics.overlapTested(), 3u);
+    rig.frames(2);
+    EXPECT_EQ(rig.count("A:collide B"), 1);
+    EXPECT_EQ(rig.count("B:collide C"), 1);
+
+    // Out while touching, then back: the touch begins again.
+    physics.setOverlapTest(b.id(), false);
+    rig.frames(2);
+    physics.setOverlapTest(b.id(), true);
+    rig.frames(2);
+    EXPECT_EQ(rig.count("A:collide B"), 2);
+
+    // A body that goes leaves the test with it.
+    b.destroy();
+    rig.frames(1);
+    EXPECT_EQ(physics.overlapTested(), 2u);
+}
+
 TEST(HostPhysics, AScaleChangeResizesTheCollider) {
     Log log;
     Rig rig(log, {scene("S", [&](Game& g) {

@@ -1,0 +1,78 @@
+#include "boss/TapCubik.h"
+
+#include <algorithm>
+
+#include "boss/Boss.h"
+#include "boss/CamerShake.h"
+#include "boss/Motion.h"
+#include "host/game.h"
+#include "level/PauseButton.h"
+#include "level/RedBomb.h"
+#include "profile/Saturate.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kLine1 = "HA-HA-HA!!!";
+constexpr const char* kLine2 = "TRY TO WIN ME... HA-HA-HA!!!";
+constexpr const char* kLine3 = "Ready?";
+}  // namespace
+
+void TapCubik::needs(host::Needs& n) const {
+    n("player", player);
+    n("bossSpeakingText", bossSpeakingText);
+}
+
+void TapCubik::onStart() {
+    bossLOSE = false;
+    loseB = false;
+    setText(bossSpeakingText, kLine1);
+}
+
+void TapCubik::onFrame() {
+    if (fightPaused(game())) return;
+    loseB = bossLOSE;
+}
+
+void TapCubik::onPointerPress() {
+    if (bossSTAGE == 4 && Boss::isGameBoss) Boss::isStopKursor = true;
+    if (Boss::isGameBoss) return;
+    host::Object* speech = find(bossSpeakingText);
+    host::TextElement* text = speech ? speech->text() : nullptr;
+    if (!text) return;
+    // Each accepted press takes the lock, so one press advances one line.
+    struct Step {
+        const char* shows;
+        const char* becomes;
+        bool fight;
+        float lock;
+    };
+    static constexpr Step steps[] = {
+        {kLine1, kLine2, false, 0.5f},
+        {kLine2, kLine3, false, 0.5f},
+        {kLine3, "", true, 0.1f},
+    };
+    for (const Step& s : steps) {
+        if (text->text() != s.shows || l != 0) continue;
+        text->setText(s.becomes);
+        CamerShake::shoot = true;
+        Boss::isGameBoss = s.fight;
+        l = addSat(l, 1);
+        after(s.lock, &TapCubik::lChange);
+    }
+}
+
+void TapCubik::lChange() { l = 0; }
+
+void TapCubik::onPointerDrag() {
+    host::Object* cube = find(player);
+    if (RedBomb::lose || PauseButton::pause || !cube || bossLOSE || bossSTAGE == 4 || !Boss::isGameBoss || win)
+        return;
+    const host::Vec3 at = game().screenToWorld(game().input().pointer());
+    const float x = std::clamp(at.x, mous_PPX, mousPPX);
+    // Sideways only in stage 1; free within the bounds otherwise.
+    const float y = bossSTAGE == 1 ? cube->position().y : std::clamp(at.y, mous_PPXy, mousPPXy);
+    cube->setPosition({x, y, 20});
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "menus/PlayButtonMainMenu.h"
+
+#include "host/game.h"
+#include "host/prefs.h"
+#include "level/RedBomb.h"
+#include "menus/PressFeedback.h"
+#include "profile/Texts.h"
+
+namespace game {
+
+void PlayButtonMainMenu::needs(host::Needs& n) const {
+    n("highScoreText", highScoreText);
+    n("moneyText", moneyText);
+}
+
+// Read from the store every frame, so money paid while the menu is up (a
+// rewarded advert finishing late) shows at once.
+void PlayButtonMainMenu::onFrame() {
+    setText(highScoreText, withNumber("High Score: ", prefs().get("HighScore")));
+    setText(moneyText, withNumber("$ ", prefs().get("Money")));
+}
+
+void PlayButtonMainMenu::onPointerPress() { pressFeedback(&object(), kMenuStep); }
+
+void PlayButtonMainMenu::onPointerRelease() {
+    releaseFeedback(&object(), kMenuStep);
+    RedBomb::lose = false;
+    game().loadScene("1lvl");
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "menus/ShopList.h"
+
+namespace game {
+
+void ShopList::onStart() { anim = object().ref(); }
+
+}  // namespace game

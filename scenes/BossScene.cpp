@@ -1,0 +1,225 @@
+// The boss scene "Boss": the fifth and last stage of a run.
+//
+// Scene order matters: frame hooks run in it. TapCubik copies the loss flag
+// before the boss looks at it, the boss clears the loss flags on a win before
+// the tables look, and LoseTable comes after WinTable: so a win and a loss in
+// one frame show only the win table, and after a loss the lose table has the
+// last word on the hit-point bar and the boss's roaming speed.
+#include "scenes/BossScene.h"
+
+#include <string>
+
+#include "boss/Boss.h"
+#include "boss/BossRandomMoving.h"
+#include "boss/Bullet.h"
+#include "boss/CamerShake.h"
+#include "boss/Lazer.h"
+#include "boss/LazerTriangle.h"
+#include "boss/LoseTable.h"
+#include "boss/TapCubik.h"
+#include "boss/WinTable.h"
+#include "boss/bossSpike.h"
+#include "level/PauseButton.h"
+#include "level/ResumeButton.h"
+#include "menus/ButtonHome.h"
+#include "menus/PalybUT.h"
+#include "scenes/Build.h"
+
+namespace game {
+
+using namespace build;
+using host::Vec2;
+using host::Vec3;
+
+namespace {
+
+constexpr host::Color kBossOrange{1, 0.498f, 0, 1};
+constexpr host::Color kBeam{1, 0.2f, 0.25f, 0.85f};
+constexpr host::Color kSpike{0.75f, 0.75f, 0.8f, 1};
+constexpr float kCursorY = 2.9f;
+
+host::ObjectDef kinematic(host::ObjectDef d, host::ColliderShape shape, Vec2 size, std::string tag = "") {
+    d.tag = std::move(tag);
+    d.body = host::BodyDef{host::BodyType::Kinematic, shape, size};
+    return d;
+}
+
+// A marker: a place in the scene, nothing drawn.
+host::Ref marker(host::Game& g, std::string name, Vec3 pos, host::Ref parent = {}) {
+    host::ObjectDef d = holder(std::move(name), pos);
+    d.parent = parent;
+    return g.create(d).ref();
+}
+
+std::string numbered(const std::string& base, int k) { return k == 0 ? base : base + "#" + std::to_string(k + 1); }
+
+// A table's button with its caption.
+template <class S>
+host::Ref tableButton(host::Game& g, const std::string& name, host::Ref parent, Vec2 pos, const std::string& text) {
+    host::ObjectDef d = button(name, pos, {2.6f, 1});
+    d.parent = parent;
+    host::Object& b = g.create(d);
+    b.add<S>();
+    g.create(caption(name + "Caption", b.ref(), text));
+    return b.ref();
+}
+
+host::Ref tableLine(host::Game& g, const std::string& name, host::Ref parent, float y, host::Color color) {
+    host::ObjectDef d = label(name, {0, y}, "", 0.55f, color);
+    d.parent = parent;
+    return g.create(d).ref();
+}
+
+}  // namespace
+
+void buildBossScene(host::Game& g) {
+    // The camera and the arena's pointer area, which takes every press the
+    // buttons do not.
+    host::ObjectDef cam = holder("CamerShake", {0, 0, -10});
+    cam.camera = host::CameraDef{5};
+    g.create(cam).add<CamerShake>();
+    host::ObjectDef arena = holder("TapCubik", {0, 0, 30});
+    arena.pointerArea = Vec2{17.8f, 10};
+    TapCubik& tap = g.create(arena).add<TapCubik>();
+    const host::Ref speech = g.create(label("bossSpeakingText", {0, 4.35f}, "", 0.55f)).ref();
+
+    host::ObjectDef cube = kinematic(shape("player", {0, -3, 20}, {1, 1}, kGold), host::ColliderShape::Box, {1, 1},
+                                     "Player");
+    const host::Ref player = g.create(cube).ref();
+    tap.player = player;
+    tap.bossSpeakingText = speech;
+
+    host::Object& bossObject =
+        g.create(kinematic(shape("Boss", {0, 2, 0}, {2.5f, 2.5f}, kBossOrange), host::ColliderShape::Box, {2.5f, 2.5f}));
+    Boss& boss = bossObject.add<Boss>();
+    BossRandomMoving& roam = bossObject.add<BossRandomMoving>();
+    boss.player = player;
+
+    // Hit points: the fill, with an outline that goes with it.
+    host::ObjectDef bar;
+    bar.name = "hpBaR";
+    bar.space = host::Space::Screen;
+    bar.position = {0, 3.65f, 0};
+    bar.fill = host::FillDef{{8, 0.3f}, kRed, 1};
+    boss.hpBaR = g.create(bar).ref();
+    host::ObjectDef outline = panel("hpFrame", {0, 0}, {8.1f, 0.4f}, {1, 1, 1, 0.6f});
+    outline.shape->kind = host::ShapeKind::Frame;
+    outline.parent = boss.hpBaR;
+    g.create(outline);
+
+    // The damage bar: its zones, widest first, and the cursor in front.
+    host::Object& damage = g.create(hidden(shape("damageBAr", {0, kCursorY, -1}, {10, 0.3f}, {0.8f, 0.2f, 0.2f, 1})));
+    struct Zone {
+        const char* name;
+        float width;
+        host::Color color;
+    };
+    static constexpr Zone zones[] = {{"damageZone200", 5.8f, {1, 0.55f, 0.1f, 1}},
+                                     {"damageZone250", 2.9f, {1, 0.9f, 0.2f, 1}},
+                                     {"damageZone300", 0.5f, {0.2f, 0.85f, 0.3f, 1}}};
+    float zz = -0.01f;
+    for (const Zone& z : zones) {
+        host::ObjectDef d = shape(z.name, {0, 0, zz}, {z.width, 0.3f}, z.color);
+        d.parent = damage.ref();
+        g.create(d);
+        zz -= 0.01f;
+    }
+    boss.damageBAr = damage.ref();
+    boss.kursor = g.create(hidden(shape("kursor", {0, kCursorY, -2}, {0.15f, 0.6f}, kWhite))).ref();
+
+    // Ten laser triangles across the top, each followed by its beam.
+    for (int k = 0; k < 10; ++k) {
+        const float x = -7.407f + 1.646f * static_cast<float>(k);
+        host::ObjectDef t = shape(numbered("LazerTriangle", k), {x, 6, 10}, {0.7f, 0.6f}, kRed, host::ShapeKind::Triangle);
+        t.rotation = 180;  // pointing down at the arena
+        host::Object& triangle = g.create(t);
+        LazerTriangle& lt = triangle.add<LazerTriangle>();
+        host::Object& beam = g.create(
+            kinematic(shape(numbered("Lazer", k), {x, 10, 9}, {0.3f, 10}, kBeam), host::ColliderShape::Box, {0.3f, 10}));
+        beam.add<Lazer>();
+        lt.lazer = beam.ref();
+        boss.triangles.push_back(triangle.ref());
+    }
+
+    // The spikes start on the boss; their spots ride with it.
+    const Vec3 spikeSpots[] = {{2, 0, 0}, {-2, 0, 0}, {0, 2, 0}, {0, -2, 0}};
+    for (int k = 0; k < 4; ++k) {
+        host::Object& spike =
+            g.create(shape(numbered("bossSpike", k), {0, 2, 20}, {0.5f, 0.5f}, kSpike, host::ShapeKind::Triangle));
+        bossSpike& s = spike.add<bossSpike>();
+        s.boss = bossObject.ref();
+        s.spot = marker(g, "spikeSpot" + std::to_string(k + 1), spikeSpots[k], bossObject.ref());
+    }
+
+    // Markers: where bullets rest, and the boss's waypoints.
+    const host::Ref bulletSpot = marker(g, "Bullet.spot", {0, -6, 0});
+    const Vec3 spots[] = {{-6, 3, 0}, {-3, 1.5f, 0}, {0, 3.5f, 0}, {3, 1.5f, 0}, {6, 3, 0}, {0, 1, 0}};
+    for (int k = 0; k < 6; ++k) roam.moveSpots.push_back(marker(g, "moveSpots[" + std::to_string(k) + "]", spots[k]));
+    roam.startWaitTime = 1;
+
+    // Pause: its panel, resume and home, then the button.
+    const host::Ref pauseTable = g.create(hidden(panel("pauseTable", {0, 0}, {7, 5}))).ref();
+    const host::Ref pauseText = g.create(hidden(label("pauseText", {0, 1.4f}, "Pause", 0.9f))).ref();
+    host::Object& resume = g.create(hidden(button("ResumeButton", {0, 0}, {3.2f, 0.9f})));
+    resume.add<ResumeButton>();
+    g.create(caption("resumeCaption", resume.ref(), "Resume"));
+    host::Object& home = g.create(hidden(button("ButtonHome", {0, -1.2f}, {3.2f, 0.9f})));
+    home.add<ButtonHome>();
+    g.create(caption("homeCaption", home.ref(), "Home"));
+    host::Object& pauseButton = g.create(button("PauseButton", {7.8f, 4.4f}, {0.9f, 0.9f}));
+    g.create(caption("pauseCaption", pauseButton.ref(), "II", 0.45f));
+    PauseButton& pb = pauseButton.add<PauseButton>();
+    pb.pauseTable = pauseTable;
+    pb.resumeButton = resume.ref();
+    pb.homeButton = home.ref();
+    pb.pauseText = pauseText;
+
+    // The win table.
+    WinTable& win = g.create(holder("WinTable", {}, host::Space::Screen)).add<WinTable>();
+    const host::Ref winTable = g.create(hidden(panel("winTable", {0, 0}, {9, 6}))).ref();
+    g.create(caption("winTitle", winTable, "You win!", 0.8f)).setLocalPosition({0, 2, 0});
+    win.moneyTXT = tableLine(g, "WinTable.moneyTXT", winTable, 0.8f, kGold);
+    win.highScoreTxt = tableLine(g, "highScoreTxt", winTable, -0.2f, kWhite);
+    tableButton<PalybUT>(g, "winPlay", winTable, {-1.6f, -1.9f}, "Play");
+    tableButton<ButtonHome>(g, "winHome", winTable, {1.6f, -1.9f}, "Home");
+    win.winTable = winTable;
+    win.hpBar = boss.hpBaR;
+    win.pauseButton = pauseButton.ref();
+    win.kursor = boss.kursor;
+    win.damageLine = boss.damageBAr;
+    win.boss = bossObject.ref();
+
+    // The lose table.
+    LoseTable& lose = g.create(holder("LoseTable", {}, host::Space::Screen)).add<LoseTable>();
+    const host::Ref loseTable = g.create(hidden(panel("loseTable", {0, 0}, {9, 6}))).ref();
+    g.create(caption("loseTitle", loseTable, "You lose", 0.8f)).setLocalPosition({0, 2, 0});
+    lose.moneyTXT = tableLine(g, "LoseTable.moneyTXT", loseTable, 0.8f, kGold);
+    lose.highScoreText = tableLine(g, "highScoreText", loseTable, -0.2f, kWhite);
+    tableButton<PalybUT>(g, "losePlay", loseTable, {-1.6f, -1.9f}, "Play");
+    tableButton<ButtonHome>(g, "loseHome", loseTable, {1.6f, -1.9f}, "Home");
+    lose.loseTable = loseTable;
+    lose.hpBar = boss.hpBaR;
+
+    // Bullets: every copy homes on the scene's cube and rests on the one spot.
+    boss.bullet = g.addTemplate({"Bullet", [player, bulletSpot](host::Game& game, Vec3 pos) -> host::Object& {
+                                     host::Object& o = game.create(kinematic(
+                                         shape("", pos, {0.4f, 0.4f}, {1, 0.85f, 0.3f, 1}, host::ShapeKind::Circle),
+                                         host::ColliderShape::Circle, {0.4f, 0.4f}));
+                                     // The copy is named after the template and its count once made.
+                                     host::ObjectDef trail =
+                                         shape("Bullet#" + std::to_string(game.spawned("Bullet")) + ".ps",
+                                               {-0.072f, -0.276f, 0}, {0.22f, 0.22f}, {1, 0.5f, 0.1f, 0.45f},
+                                               host::ShapeKind::Circle);
+                                     trail.parent = o.ref();
+                                     const host::Ref ps = game.create(trail).ref();
+                                     Bullet& b = o.add<Bullet>();
+                                     b.startWaittime = 1.5f;
+                                     b.speed = 5;
+                                     b.player = player;
+                                     b.spot = bulletSpot;
+                                     b.ps = ps;
+                                     return o;
+                                 }});
+}
+
+}  // namespace game
