@@ -14,6 +14,8 @@ namespace {
 constexpr float kReachX = 8.0f, kReachY = 3.6f;
 // Frames ahead that a threat is followed.
 constexpr int kAhead = 20;
+// The sum of 1 / (1 + k) over the look-ahead steps k = 0, 4, … 20.
+constexpr float kStillWeight = 1 + 1 / 5.0f + 1 / 9.0f + 1 / 13.0f + 1 / 17.0f + 1 / 21.0f;
 
 bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
@@ -33,6 +35,12 @@ host::Vec2 BossStrategy::safest(const std::vector<Threat>& threats, host::Vec2 c
         for (float x = -kReachX; x <= kReachX + 1e-3f; x += 0.8f) {
             float cost = 0.2f * (std::fabs(x - cube.x) + std::fabs(y - cube.y)) + 0.05f * (std::fabs(x) + std::fabs(y));
             for (const Threat& t : threats) {
+                // A threat standing still costs the same at every look ahead.
+                if (t.perFrame.x == 0 && t.perFrame.y == 0) {
+                    const float gap = std::max(std::fabs(x - t.at.x) - t.half.x, std::fabs(y - t.at.y) - t.half.y) - 0.5f;
+                    if (gap < 0.8f) cost += (0.8f - gap) * 400.0f * kStillWeight;
+                    continue;
+                }
                 for (int k = 0; k <= kAhead; k += 4) {
                     const float tx = t.at.x + t.perFrame.x * static_cast<float>(k);
                     const float ty = t.at.y + t.perFrame.y * static_cast<float>(k);
@@ -95,6 +103,15 @@ void BossStrategy::act(host::Game& g, Finger& f, host::Random& r, Road& road) {
     if (f.busy()) return;
     ++tapped_;
 
+    // The pause panel (a tap that landed on the pause button): rest, then resume.
+    if (shown(g, "pauseTable")) {
+        f.lift(g);
+        if (wait_ <= 0) wait_ = r.range(20, 120);
+        if (--wait_ == 0)
+            if (host::Object* b = shown(g, "ResumeButton")) f.tap(g, screenOf(g, *b));
+        return;
+    }
+
     // The dialogue: a tap a little more than half a second after the last.
     host::Object* speech = shown(g, "bossSpeakingText");
     if (speech && speech->text() && !speech->text()->text().empty()) {
@@ -122,9 +139,13 @@ void BossStrategy::act(host::Game& g, Finger& f, host::Random& r, Road& road) {
     const std::vector<Threat> threats = look(g);
     host::Object* cube = g.findByName("player");
     if (!cube) return;
-    const host::Vec3 c = cube->position();
-    const host::Vec2 to = safest(threats, {c.x, c.y});
-    f.hold(g, screenOfWorld(g, to));
+    // A person's eye: a new choice every other frame, the finger held between.
+    if (++sinceChoice_ >= 2 || !f.down()) {
+        sinceChoice_ = 0;
+        const host::Vec3 c = cube->position();
+        target_ = safest(threats, {c.x, c.y});
+    }
+    f.hold(g, screenOfWorld(g, target_));
 }
 
 }  // namespace bot

@@ -33,6 +33,8 @@ private:
     bool cursorSeen_ = false;
     int wait_ = 0;
     int tapped_ = 0;  // frames since the last cursor tap
+    int sinceChoice_ = 0;
+    host::Vec2 target_;
 };
 
 }  // namespace bot

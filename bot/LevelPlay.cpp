@@ -124,7 +124,7 @@ void LevelStrategy::play(host::Game& g, Finger& f, host::Random& r, Road& road) 
             --pauseFor_;
             return;
         }
-        const char* way = r.range(0, 9) == 0 ? "ButtonHome" : "ResumeButton";
+        const char* way = r.range(0, 3) == 0 ? "ButtonHome" : "ResumeButton";
         if (host::Object* b = shown(g, way)) f.tap(g, screenOf(g, *b));
         pauseFor_ = -1;
         regrip_ = 3;
@@ -190,7 +190,7 @@ void LevelStrategy::lost(host::Game& g, Finger& f, host::Random& r, Road& road) 
             return;
         }
     }
-    const char* way = r.range(0, 4) == 0 ? "ShopButtonMainMenu" : "ButtonPlay";
+    const char* way = r.range(0, 2) == 0 ? "ShopButtonMainMenu" : "ButtonPlay";
     if (host::Object* b = shown(g, way)) f.tap(g, screenOf(g, *b));
 }
 

@@ -44,8 +44,12 @@ void MainMenuStrategy::plan(host::Game& g, host::Random& r, Road& road) {
     ++road.menuVisits;
     // Early visits look around; later ones mostly play, so that a run ends.
     const int look = std::max(0, 70 - 15 * (road.menuVisits - 1));
-    if (r.range(0, 99) < look) {
-        const std::int64_t money = numberIn(textOf(g, "moneyText")).value_or(0);
+    const std::int64_t money = numberIn(textOf(g, "moneyText")).value_or(0);
+    // Money enough for something in the shop: spend it (a few times a run).
+    if (money >= 50000 && road.shopTrips < 3) {
+        ++road.shopTrips;
+        plan_.add({"ShopButtonMainMenu"}, pause(r));
+    } else if (r.range(0, 99) < look) {
         std::vector<std::string> choices{"CustomButtonMainMenu", "InformMenuBut"};
         if (!road.skinShopSeen) choices.push_back("CustomButtonMainMenu");
         if (money > 0) choices.insert(choices.end(), 3, "ShopButtonMainMenu");

@@ -81,6 +81,7 @@ Outcome playRun(host::Prefs& prefs, std::uint64_t seed, std::uint64_t maxFrames,
     host::RecordingWeb web;
     host::Game game({prefs, ads, web}, game::scenes());
     game.random().reseed(seed);
+    game.log().echo(false);  // the boss's debug lines would drown the run lines
     // The bot plays with its own numbers, and with adverts that are sometimes there.
     Player player(seed * 0x9E3779B97F4A7C15ull + 1);
     host::Random setup(seed + 0x5EED);

@@ -21,6 +21,7 @@ struct Road {
     std::int32_t skinChanges = 0;
     std::int32_t boosters = 0;      // booster buttons tapped in play
     std::int32_t menuVisits = 0;    // main menu entries
+    std::int32_t shopTrips = 0;     // booster shop visits made to spend money
     bool skinShopSeen = false;
     bool bossReached = false;
     enum class Boss { None, Won, Lost } boss = Boss::None;
