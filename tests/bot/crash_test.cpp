@@ -171,6 +171,7 @@ TEST(BotCrash, SigkillAtAnyMomentLeavesTheLastReportedCommit) {
         close(fds[1]);
 
         Reports reports;
+        reports.committed = stored;  // killed before it said anything, the file is as it was
         char buf[4096];
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(rng.range(10, 1200));
