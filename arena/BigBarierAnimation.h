@@ -1,5 +1,5 @@
 #pragma once
-// Registers the big barrier's animator.
+// Registers the big barrier's animator and puts it at rest.
 #include <cstdint>
 #include "host/script.h"
 
@@ -8,6 +8,8 @@ namespace game {
 class BigBarierAnimation : public host::Script {
 public:
     static inline host::Ref bigBarierAnim;
+
+    void onStart() override;
 };
 
 }  // namespace game

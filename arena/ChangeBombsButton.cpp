@@ -1,9 +1,75 @@
 #include "arena/ChangeBombsButton.h"
 
+#include <string>
+
+#include "host/game.h"
+#include "host/prefs.h"
+#include "level/RedBomb.h"
+#include "menus/PressFeedback.h"
+
 namespace game {
 
-// A changer still running when the last level scene was left must not keep
-// this level's wave from dropping bombs.
-void ChangeBombsButton::onStart() { isChangerActive = false; }
+namespace {
+constexpr float kHalfWidth = 7.84f;
+constexpr float kHeight = 6;
+constexpr float kStep = 0.1f;
+constexpr float kRunSeconds = 5;
+}  // namespace
+
+void ChangeBombsButton::needs(host::Needs& n) const {
+    n("changeCube", changeCube);
+    n("square", square);
+    n("xChangersText", xChangersText);
+    n("bombs", bombs);
+}
+
+void ChangeBombsButton::onStart() {
+    setShown(changeCube, false);
+    start(SpawnBoosters());
+    // Cleared only after the first step: a changer left running by the last
+    // scene still drops that one bomb, and this level's wave is not held up.
+    isChangerActive = false;
+}
+
+void ChangeBombsButton::onPointerPress() {
+    pressFeedback(find(square), kBoosterStep);
+    // The button stays beside the lose panel: a run that is over spends nothing.
+    if (RedBomb::lose) return;
+    const std::int32_t stock = prefs().get("xChangers");
+    if (stock >= 1 && !isChangerActive) {
+        prefs().set("xChangers", stock - 1);
+        isChangerActive = true;
+    }
+}
+
+void ChangeBombsButton::onPointerRelease() { releaseFeedback(find(square), kBoosterStep); }
+
+void ChangeBombsButton::onFrame() {
+    setText(xChangersText, std::to_string(prefs().get("xChangers")));
+    if (isChangerActive && i == 0) {
+        i = 1;
+        setShown(changeCube, true);
+        after(kRunSeconds, &ChangeBombsButton::StopChanger);
+    }
+}
+
+void ChangeBombsButton::StopChanger() {
+    setShown(changeCube, false);
+    isChangerActive = false;
+    i = 0;
+}
+
+host::Sequence ChangeBombsButton::SpawnBoosters() {
+    for (;;) {
+        rand = random().range(0, 3);
+        // A list shorter than four drops nothing for the entries it lacks.
+        const auto k = static_cast<std::size_t>(rand);
+        if (isChangerActive && k < bombs.size() && bombs[k]) {
+            const float x = random().range(-kHalfWidth, kHalfWidth);
+            game().instantiate(bombs[k], {x, kHeight, 0});
+        }
+        co_await host::wait(kStep);
+    }
+}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the left wall's animator and the renderer of the wall it colours.
+// Registers the left wall's animator and its renderer (under the name
+// `wall1Rend`, which the wall fades use for this wall) and puts it at rest.
 #include <cstdint>
 #include "host/script.h"
 
@@ -9,6 +10,8 @@ class Wall2Animation : public host::Script {
 public:
     static inline host::Ref animW2;
     static inline host::Ref wall1Rend;
+
+    void onStart() override;
 };
 
 }  // namespace game

@@ -41,10 +41,21 @@ struct Run {
 
 // Level 4's second phase drops a bomb every 0.035 s: its busiest. The score is
 // held inside the phase and the hearts refilled, so the run is never lost
-// (a loss would end the wave) and the arena stays full.
+// (a loss would end the wave and freeze the arena) and the arena stays full,
+// its floor and walls moving and reddening as they do from level 4.
 void holdLevel4Busy() {
     game::SpawnBombs::score = 1100;
     game::SaveInformation::xHearts = 3;
+    game::RedBomb::lose = false;
+}
+
+// Whether the floor or a wall is playing its move.
+bool arenaMoving(const host::Game& g) {
+    for (const char* name : {"pol", "wall1", "wall2"}) {
+        host::Object* o = g.findByName(name);
+        if (o && o->animator() && o->animator()->getInteger(name) == 0) return true;
+    }
+    return false;
 }
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -73,9 +84,17 @@ public:
         std::vector<std::unique_ptr<b2Shape>> shapes;
         std::vector<b2FixtureDef> fixtures;
     };
+    // A body the game placed (floor, walls, cube, barriers), where it put it.
+    struct Placed {
+        std::uintptr_t id;
+        b2Vec2 position;
+        float angle;
+        bool enabled;
+    };
     struct Frame {
         std::vector<std::pair<std::uintptr_t, std::shared_ptr<Copy>>> added;
         std::vector<std::uintptr_t> removed;
+        std::vector<Placed> placed;
     };
 
     Frame diff(b2World& game) {
@@ -85,10 +104,22 @@ public:
             const std::uintptr_t id = b->GetUserData().pointer;
             present.insert(id);
             if (known_.insert(id).second) f.added.emplace_back(id, copyOf(b));
+            // The moving arena: the same bodies make the same moves in the bare world.
+            if (b->GetType() != b2_dynamicBody) {
+                const Placed now{id, b->GetPosition(), b->GetAngle(), b->IsEnabled()};
+                auto [it, fresh] = placed_.try_emplace(id, now);
+                const Placed& was = it->second;
+                if (fresh || was.position.x != now.position.x || was.position.y != now.position.y ||
+                    was.angle != now.angle || was.enabled != now.enabled) {
+                    f.placed.push_back(now);
+                    it->second = now;
+                }
+            }
         }
         for (auto it = known_.begin(); it != known_.end();) {
             if (!present.count(*it)) {
                 f.removed.push_back(*it);
+                placed_.erase(*it);
                 it = known_.erase(it);
             } else {
                 ++it;
@@ -107,11 +138,29 @@ public:
             for (const b2FixtureDef& fd : copy->fixtures) b->CreateFixture(&fd);
             bodies_[id] = b;
         }
+        for (const Placed& p : f.placed) {
+            b2Body* b = bodies_.at(p.id);
+            if (b->IsEnabled() != p.enabled) b->SetEnabled(p.enabled);
+            b->SetTransform(p.position, p.angle);
+            b->SetAwake(true);
+            // As the game's world does: what sleeps on a moved static body wakes.
+            if (b->GetType() == b2_staticBody) wakeAround(b);
+        }
     }
 
     b2World& world() { return world_; }
 
 private:
+    void wakeAround(b2Body* body) {
+        struct Waker final : b2QueryCallback {
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+                return true;
+            }
+        } waker;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) world_.QueryAABB(&waker, f->GetAABB(0));
+    }
+
     static std::shared_ptr<Copy> copyOf(b2Body* b) {
         auto c = std::make_shared<Copy>();
         c->def.type = b->GetType();
@@ -139,20 +188,25 @@ private:
 
     b2World world_;
     std::set<std::uintptr_t> known_;
+    std::map<std::uintptr_t, Placed> placed_;
     std::map<std::uintptr_t, b2Body*> bodies_;
 };
 
 // Level 4 at its busiest against a bare Box2D world stepping the same bodies:
-// the game's frames are timed, the bodies they made and removed recorded, and
-// the same bodies then replayed and stepped in the bare world, timed too.
+// the game's frames are timed, the bodies they made and removed recorded with
+// where the game placed the bodies it moves (floor, walls, cube, barriers), and
+// the same bodies then replayed, placed and stepped in the bare world, its steps
+// timed too (a still arena would let the bombs on the floor sleep there).
 // Reported: the game's time per frame, the bare world's, and their ratio.
 void BM_Level4BusiestVsBareBox2d(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    constexpr int kFrames = 600;
-    double gameSeconds = 0, bareSeconds = 0, frames = 0, bodies = 0;
+    constexpr int kWarmUp = 600;
+    // 30 s: six wall steps, so the arena's share of moving frames is typical.
+    constexpr int kFrames = 1800;
+    double gameSeconds = 0, bareSeconds = 0, frames = 0, bodies = 0, moving = 0;
     for (auto _ : state) {
         Run run(4);
-        for (int i = 0; i < kFrames; ++i) {
+        for (int i = 0; i < kWarmUp; ++i) {
             holdLevel4Busy();
             run.game.frame();
         }
@@ -167,6 +221,7 @@ void BM_Level4BusiestVsBareBox2d(benchmark::State& state) {
             gameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
             recorded.push_back(mirror.diff(run.game.physics().world()));
             bodies += static_cast<double>(run.game.physics().bodyCount());
+            moving += arenaMoving(run.game) ? 1 : 0;
         }
         double owed = 0;
         for (const auto& f : recorded) {
@@ -187,6 +242,7 @@ void BM_Level4BusiestVsBareBox2d(benchmark::State& state) {
     state.counters["bare_box2d_us_per_frame"] = bareSeconds / frames * 1e6;
     state.counters["ratio"] = gameSeconds / bareSeconds;
     state.counters["bodies"] = bodies / frames;
+    state.counters["arena_moving_share"] = moving / frames;
 }
 BENCHMARK(BM_Level4BusiestVsBareBox2d)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -150,7 +150,22 @@ void Physics::place(std::uint64_t id, const BodyPose& pose) {
         e.body->SetAwake(true);
         e.pose.position = pose.position;
         e.pose.rotation = pose.rotation;
+        // Waking has no effect on a static body, and a moved one (a rising
+        // floor, a wall closing in) would pass through what sleeps on it.
+        if (e.def.type == BodyType::Static) wakeAround(*e.body);
     }
+}
+
+void Physics::wakeAround(b2Body& body) {
+    struct Waker final : b2QueryCallback {
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* b = f->GetBody();
+            if (b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
+            return true;
+        }
+    } waker;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) world_->QueryAABB(&waker, f->GetAABB(child));
 }
 
 std::vector<Contact> Physics::step() {

@@ -84,6 +84,7 @@ private:
         bool overlapTested = true;
     };
     void makeFixture(Entry& e);
+    void wakeAround(b2Body& body);
     void kinematicOverlaps(std::vector<Contact>& out);
 
     class Listener;

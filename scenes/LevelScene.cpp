@@ -1,17 +1,26 @@
 // The level scene "1lvl": the tutorial and the four bomb levels.
 #include "scenes/LevelScene.h"
 
+#include "arena/Barier.h"
 #include "arena/BarierParticle.h"
+#include "arena/BigBarierAnimation.h"
+#include "arena/BigBarierButton.h"
 #include "arena/CameraShaking.h"
 #include "arena/ChangeBombsButton.h"
+#include "arena/ChangerCube.h"
 #include "arena/DeathParticle.h"
 #include "arena/MoneyParticle.h"
 #include "arena/ParticleMediacl.h"
 #include "arena/ParticleRed.h"
 #include "arena/ParticleRed2.h"
 #include "arena/ParticleTimeBomb.h"
+#include "arena/PolAnimation.h"
+#include "arena/SCalingButton.h"
+#include "arena/Spike.h"
 #include "arena/TimeBomb.h"
 #include "arena/TimePanelAnimation.h"
+#include "arena/Wall2Animation.h"
+#include "arena/wall1Animation.h"
 #include "level/BarierBomb.h"
 #include "level/MedicalBomb.h"
 #include "level/MoneyBomb.h"
@@ -40,6 +49,8 @@ namespace {
 
 constexpr float kFloorTop = -3.5f;
 constexpr float kBombDiameter = 0.6f;
+constexpr host::Color kWallSpike{0.8f, 0.82f, 0.88f, 1};
+constexpr host::Color kBarrier{0.35f, 0.75f, 1, 0.85f};
 
 const std::vector<std::string>& tutorialTexts() {
     static const std::vector<std::string> texts{
@@ -70,6 +81,39 @@ host::TemplateId bombTemplate(host::Game& g, const std::string& name, const std:
                           }});
 }
 
+// A move of 5 s: out by `by` over 2 s, held 1 s, back over 2 s.
+host::Clip moveClip(const std::string& param, Vec3 by) {
+    return host::Clip{param, 0, {{0, {}}, {2, by}, {3, by}, {5, {}}}, {}, {}};
+}
+
+// A booster button: the pressed object with its square, the square's count
+// text and a small picture on the square.
+struct BoosterButton {
+    host::Object& button;
+    host::Ref square;
+    host::Ref count;
+};
+BoosterButton boosterButton(host::Game& g, const std::string& name, float x, const std::string& countName) {
+    host::ObjectDef b = holder(name, {x, -4.4f}, host::Space::Screen);
+    b.pointerArea = Vec2{1.2f, 1.2f};
+    host::Object& button = g.create(b);
+    host::ObjectDef sq = panel(name + ".square", {0, 0}, {1.2f, 1.2f}, kButton);
+    sq.parent = button.ref();
+    const host::Ref square = g.create(sq).ref();
+    host::ObjectDef n = label(countName, {0.33f, -0.36f}, "0", 0.32f);
+    n.parent = square;
+    return {button, square, g.create(n).ref()};
+}
+
+// A piece of a booster's picture, drawn on its square.
+void picture(host::Game& g, const std::string& name, host::Ref square, host::Vec2 at, host::Vec2 size, host::Color c,
+             host::ShapeKind kind = host::ShapeKind::Rect) {
+    host::ObjectDef d = panel(name, at, size, c);
+    d.shape->kind = kind;
+    d.parent = square;
+    g.create(d);
+}
+
 }  // namespace
 
 void buildLevelScene(host::Game& g) {
@@ -78,7 +122,21 @@ void buildLevelScene(host::Game& g) {
     cam.camera = host::CameraDef{5};
     g.create(cam).add<CameraShaking>();
     g.create(holder("SaveInformation")).add<SaveInformation>();
-    g.create(holder("ChangeBombsButton", {-7.9f, -4.4f}, host::Space::Screen)).add<ChangeBombsButton>();
+    // The changer's button comes before the director: its start clears a
+    // changer left running by the last scene before the level's wave starts.
+    // Its picture: a red bomb turning into a green one.
+    const BoosterButton changerButton = boosterButton(g, "ChangeBombsButton", -7.9f, "xChangersText");
+    picture(g, "changerFrom", changerButton.square, {-0.25f, 0.15f}, {0.38f, 0.38f}, kRed, host::ShapeKind::Circle);
+    picture(g, "changerTo", changerButton.square, {0.25f, 0.15f}, {0.38f, 0.38f}, kGreen, host::ShapeKind::Circle);
+    host::ObjectDef indicator = panel("changeCube", {0, 0}, {1.4f, 1.4f}, kGold);
+    indicator.shape->kind = host::ShapeKind::Frame;
+    indicator.parent = changerButton.button.ref();
+    host::Object& changeCube = g.create(indicator);
+    changeCube.add<ChangerCube>();
+    ChangeBombsButton& changer = changerButton.button.add<ChangeBombsButton>();
+    changer.square = changerButton.square;
+    changer.xChangersText = changerButton.count;
+    changer.changeCube = changeCube.ref();
 
     // Effect holders.
     g.create(effect("ParticleRed", {-4, kFloorTop, 5}, kRed)).add<ParticleRed>();
@@ -87,26 +145,79 @@ void buildLevelScene(host::Game& g) {
     g.create(effect("MoneyParticle", {0, 1, 5}, kGold, 5)).add<MoneyParticle>();
     g.create(effect("ParticleTimeBomb", {0, 3.8f, 5}, kPurple, 4)).add<ParticleTimeBomb>();
     g.create(effect("DeathParticle", {0, kFloorTop + 0.5f, 5}, kRed, 5)).add<DeathParticle>();
-    g.create(effect("BarierParticle", {0, kFloorTop + 1.5f, 5}, kBlue, 1)).add<BarierParticle>();
 
-    // The arena: floor, side walls and the cube.
-    host::ObjectDef floor = shape("pol", {0, kFloorTop - 0.75f, 10}, {40, 1.5f}, kFloor);
+    // The arena: floor, side walls and the cube. The floor's top stays at
+    // y −3.5 as it rises and falls, and the cube rides on it.
+    host::ObjectDef floor = shape("pol", {0, kFloorTop - 5, 10}, {40, 10}, kFloor);
     floor.tag = "Ground";
-    floor.body = host::BodyDef{host::BodyType::Static, host::ColliderShape::Box, {40, 1.5f}};
-    g.create(floor);
+    floor.body = host::BodyDef{host::BodyType::Static, host::ColliderShape::Box, {40, 10}};
+    floor.clips.push_back(moveClip("pol", {0, 1, 0}));
+    host::Object& polObject = g.create(floor);
+    polObject.add<PolAnimation>();
+    const host::Ref pol = polObject.ref();
     // The walls' inner faces stand at ±8.35, just outside the cube's bounds ±7.84 (half a cube wide).
     host::ObjectDef right = shape("wall1", {15.44f, 0, 10}, {14.18f, 20}, kWhite);
     right.body = host::BodyDef{host::BodyType::Static, host::ColliderShape::Box, {14.18f, 20}};
-    const host::Ref wall1 = g.create(right).ref();
+    right.clips.push_back(moveClip("wall1", {-2, 0, 0}));
+    host::Object& rightWall = g.create(right);
+    rightWall.add<wall1Animation>();
+    const host::Ref wall1 = rightWall.ref();
     host::ObjectDef left = shape("wall2", {-15.34f, 0, 10}, {13.98f, 20}, kWhite);
     left.body = host::BodyDef{host::BodyType::Static, host::ColliderShape::Box, {13.98f, 20}};
-    const host::Ref wall2 = g.create(left).ref();
-    host::ObjectDef cube = shape("player", {0, kFloorTop + 0.5f, 20}, {1, 1}, kGold);
+    left.clips.push_back(moveClip("wall2", {2, 0, 0}));
+    host::Object& leftWall = g.create(left);
+    leftWall.add<Wall2Animation>();
+    const host::Ref wall2 = leftWall.ref();
+    host::ObjectDef cube = shape("player", {0, 5.5f, 10}, {1, 1}, kGold);
+    cube.parent = pol;
     cube.tag = "Player";
     cube.body = host::BodyDef{host::BodyType::Kinematic, host::ColliderShape::Box, {1, 1}};
     host::Object& playerCube = g.create(cube);
     wearChosenSkin(playerCube);
     const host::Ref player = playerCube.ref();
+
+    // Spikes on the walls' inner faces, pointing into the arena: those on the
+    // left wall slide out with it, those on the right only follow theirs.
+    for (int k = 0; k < 8; ++k) {
+        const bool first = k < 4;
+        const float y = -3 + 2 * static_cast<float>(k % 4);
+        host::ObjectDef d = shape(k == 0 ? "Spike" : "Spike#" + std::to_string(k + 1), {first ? -8.05f : 8.05f, y, 9},
+                                  {0.5f, 0.6f}, kWallSpike, host::ShapeKind::Triangle);
+        d.rotation = first ? -90.0f : 90.0f;
+        Spike& sp = g.create(d).add<Spike>();
+        sp.player = player;
+        sp.spike = first ? 1 : 2;
+        if (first) {
+            sp.wall1 = wall2;
+            sp.r = 7.29f;
+        } else {
+            sp.wall2 = wall1;
+            sp.r1 = 7.39f;
+        }
+    }
+
+    // The big barrier, 11 units above the floor from wall face to wall face;
+    // its child draws it and plays its ending.
+    host::ObjectDef big = hidden(holder("barier", {0, kFloorTop + 6, 15}));
+    big.tag = "Barier";
+    big.body = host::BodyDef{host::BodyType::Kinematic, host::ColliderShape::Box, {16.7f, 0.4f}};
+    const host::Ref barier = g.create(big).ref();
+    host::ObjectDef bigBar = shape("BigBarierAnimation", {0, 0, 0}, {16.7f, 0.4f}, kBarrier);
+    bigBar.parent = barier;
+    bigBar.clips.push_back(
+        host::Clip{"BigBarier", 1, {}, {{0, {1, 1, 1}}, {2, {0.2f, 1, 1}}}, {{0, kBarrier.a}, {2, 0}}});
+    g.create(bigBar).add<BigBarierAnimation>();
+
+    // The small barrier, parked out of sight and transparent until a barrier
+    // bomb is caught. It stays shown: a hidden object gets no physics ticks.
+    host::ObjectDef small = shape("Barier", {0, -20, 0}, {1.4f, 1.4f}, {1, 1, 1, 0});
+    small.tag = "Barier";
+    small.body = host::BodyDef{host::BodyType::Kinematic, host::ColliderShape::Box, {1.4f, 1.4f}};
+    host::Object& smallBarier = g.create(small);
+    smallBarier.add<Barier>().player = player;
+    host::ObjectDef trail = effect("BarierParticle", {0, 0, 0}, kBlue, 1);
+    trail.parent = smallBarier.ref();
+    g.create(trail).add<BarierParticle>();
 
     // Hearts row: three hearts with their slots, and the panel behind them.
     std::vector<host::Ref> hearts;
@@ -182,6 +293,8 @@ void buildLevelScene(host::Game& g) {
                 bombTemplate<MoneyBomb>(g, "MoneyBomb", "", kGold),
                 bombTemplate<BarierBomb>(g, "BarierBomb", "", kBlue),
                 bombTemplate<TimeBomb>(g, "TimeBomb", "TimeBomb", kPurple, timePanel)};
+    // The changer drops the director's good bombs, so both sources count as one template each.
+    changer.bombs = {sb.bombs[1], sb.bombs[2], sb.bombs[3], sb.bombs[4]};
     sb.scoreText = scoreText;
     sb.levelText = levelText;
     sb.levText = levText;
@@ -213,6 +326,24 @@ void buildLevelScene(host::Game& g) {
     pb.homeButton = home.ref();
     pb.pauseText = pauseText;
     pb.scoreText = scoreText;
+
+    // The other two booster buttons, before the lose panel (which, drawn
+    // after them, stays in front where they would overlap).
+    const BoosterButton bigButton = boosterButton(g, "BigBarierButton", -6.5f, "xBariersText");
+    picture(g, "bigBarierBar", bigButton.square, {0, 0.2f}, {0.9f, 0.16f}, kBarrier);
+    picture(g, "bigBarierCube", bigButton.square, {0, -0.12f}, {0.26f, 0.26f}, kGold);
+    BigBarierButton& bb = bigButton.button.add<BigBarierButton>();
+    bb.square = bigButton.square;
+    bb.xBariersText = bigButton.count;
+    bb.barier = barier;
+    bb.pol = pol;
+    const BoosterButton scaleButton = boosterButton(g, "SCalingButton", -5.1f, "xScalings");
+    picture(g, "scalingBig", scaleButton.square, {0, 0.08f}, {0.62f, 0.62f}, kGold, host::ShapeKind::Frame);
+    picture(g, "scalingSmall", scaleButton.square, {0, 0.08f}, {0.34f, 0.34f}, kGold);
+    SCalingButton& sc = scaleButton.button.add<SCalingButton>();
+    sc.square = scaleButton.square;
+    sc.xScalings = scaleButton.count;
+    sc.player = player;
 
     // The lose menu.
     // The panel takes the presses that miss its buttons, so nothing under it

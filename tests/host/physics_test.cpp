@@ -87,6 +87,23 @@ TEST(HostPhysics, ADynamicBoxFallsUnderGravityOntoAStaticFloorAndBothHearOfIt) {
     EXPECT_NEAR(box.position().x, 0.0f, 0.001f);
 }
 
+TEST(HostPhysics, AStaticBodyMovedUnderASleepingOneCarriesIt) {
+    Log log;
+    Rig rig(log, fallScene(log));
+    rig.game.loadScene("S");
+    rig.frames(240);  // landed long ago: asleep on the floor
+    host::Object& floor = *rig.game.findByName("Floor");
+    host::Object& box = *rig.game.findByName("Box");
+    ASSERT_NEAR(box.position().y, -3.0f, 0.02f);
+    // The floor rises by 0.01 a frame, as a moving floor does, for 1 unit.
+    for (int k = 1; k <= 100; ++k) {
+        floor.setLocalPosition({0, -4 + 0.01f * static_cast<float>(k), 0});
+        rig.frames(1);
+    }
+    rig.frames(30);
+    EXPECT_NEAR(box.position().y, -2.0f, 0.03f) << "still on the floor's top";
+}
+
 TEST(HostPhysics, AHiddenObjectsBodyTakesNoPart) {
     Log log;
     Rig rig(log, fallScene(log, false));

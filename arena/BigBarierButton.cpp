@@ -1,0 +1,67 @@
+#include "arena/BigBarierButton.h"
+
+#include <string>
+
+#include "arena/BigBarierAnimation.h"
+#include "arena/Params.h"
+#include "host/game.h"
+#include "host/prefs.h"
+#include "level/RedBomb.h"
+#include "menus/PressFeedback.h"
+
+namespace game {
+
+namespace {
+constexpr float kAboveFloor = 11;
+}  // namespace
+
+void BigBarierButton::needs(host::Needs& n) const {
+    n("square", square);
+    n("xBariersText", xBariersText);
+    n("barier", barier);
+    n("pol", pol);
+}
+
+void BigBarierButton::onStart() { xBigBariers = prefs().get("xBigBariers"); }
+
+void BigBarierButton::onPointerPress() {
+    pressFeedback(find(square), kBoosterStep);
+    // The button stays beside the lose panel: a run that is over spends nothing.
+    if (RedBomb::lose) return;
+    if (xBigBariers >= 1 && !isBigBarier) {
+        isBigBarier = true;
+        xBigBariers = xBigBariers - 1;
+        prefs().set("xBigBariers", xBigBariers);
+    }
+}
+
+void BigBarierButton::onPointerRelease() { releaseFeedback(find(square), kBoosterStep); }
+
+void BigBarierButton::onFrame() {
+    setText(xBariersText, std::to_string(xBigBariers));
+    host::Object* bar = find(barier);
+    if (bar)
+        if (host::Object* floor = find(pol))
+            bar->setPosition({0, floor->position().y + kAboveFloor, bar->position().z});
+    if (isBigBarier && i == 0) {
+        setShown(barier, true);
+        i = 1;
+        StopBigBArier();
+    }
+}
+
+void BigBarierButton::StopBigBArier() { after(5, &BigBarierButton::StopB1); }
+
+void BigBarierButton::StopB1() {
+    setParam(find(BigBarierAnimation::bigBarierAnim), "BigBarier", 1);
+    after(2, &BigBarierButton::StopB2);
+}
+
+void BigBarierButton::StopB2() {
+    setParam(find(BigBarierAnimation::bigBarierAnim), "BigBarier", 0);
+    setShown(barier, false);
+    i = 0;
+    isBigBarier = false;
+}
+
+}  // namespace game
