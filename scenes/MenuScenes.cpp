@@ -46,16 +46,23 @@ void addBackButton(host::Game& g) {
     back.backBox1 = g.create(text).ref();
 }
 
+// Everything here lies in the arena, so that the cover, nearest the camera,
+// is drawn over all of it as a plain shape in its own translucent colour,
+// whatever the painter makes of large screen panels (the dialogs).
 void buildIntro(host::Game& g) {
     startMenuScene(g);
-    g.create(label("title", {0, 3.2f}, "bombcube", 1.3f, kGold));
-    host::ObjectDef cube = shape("StartTapCube", {0, 0, 0}, {2.2f, 2.2f}, kGold);
+    auto text = [](std::string name, Vec3 pos, std::string words, float size, host::Color color) {
+        host::ObjectDef d = holder(std::move(name), pos);
+        d.text = host::TextDef{std::move(words), size, color, host::Align::Center};
+        return d;
+    };
+    g.create(text("title", {0, 3.2f, 1}, "bombcube", 1.3f, kGold));
+    host::ObjectDef cube = shape("StartTapCube", {0, 0, 1}, {2.2f, 2.2f}, kGold);
     cube.pointerArea = Vec2{2.2f, 2.2f};
     StartTapCube& tap = g.create(cube).add<StartTapCube>();
-    g.create(label("StartText", {0, -2.6f}, "Tap the cube", 0.7f, kWhite)).add<StartText>();
-    // Last, so it is drawn over everything; it has no pointer area, so the
-    // cube under it still takes the taps.
-    tap.transCub = g.create(panel("transCub", {0, 0}, {17.78f, 10}, kBlack)).ref();
+    g.create(text("StartText", {0, -2.6f, 1}, "Tap the cube", 0.7f, kWhite)).add<StartText>();
+    // No pointer area: the cube under it still takes the taps.
+    tap.transCub = g.create(shape("transCub", {0, 0, -5}, {17.78f, 10}, kBlack)).ref();
 }
 
 void buildMainMenu(host::Game& g) {
