@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -145,6 +146,7 @@ TEST(BotCrash, SigkillAtAnyMomentLeavesTheLastReportedCommit) {
     host::Random rng(20261224);
     Values stored;  // what the last check found (nothing yet)
     std::uint64_t commits = 0;
+    int duringCommit = 0;  // kills that found the pending transaction stored
 
     const int kills = killsWanted();
     for (int k = 0; k < kills; ++k) {
@@ -214,6 +216,7 @@ TEST(BotCrash, SigkillAtAnyMomentLeavesTheLastReportedCommit) {
         ASSERT_TRUE(last || next) << "kill " << k << ": the store holds " << text(seen.values)
                                   << "\nlast committed: " << text(reports.committed)
                                   << "\npending: " << (reports.pending ? text(*reports.pending) : "none");
+        duringCommit += next && !last;
         stored = seen.values;
         // A profile that has reached the boss plays on with few commits; start over.
         if (stored.count("Level") && stored["Level"] == 5) {
@@ -222,6 +225,8 @@ TEST(BotCrash, SigkillAtAnyMomentLeavesTheLastReportedCommit) {
         }
     }
     EXPECT_GT(commits, 0u) << "no kill came after a commit: the test proved nothing";
+    std::cout << kills << " kills, " << commits << " commits reported, " << duringCommit
+              << " kills between a commit and its report\n";
 }
 
 }  // namespace
