@@ -12,6 +12,7 @@ void BM_BotRun(benchmark::State& state) {
     const game::FieldSnapshot fields;
     std::uint64_t seed = 1, frames = 0, runs = 0;
     for (auto _ : state) {
+        fields.restore();
         host::MemoryPrefs prefs;
         const bot::Outcome o = bot::playRun(prefs, seed++);
         if (o.broken || o.stuck) state.SkipWithError(bot::describe(runs + 1, seed - 1, o).c_str());

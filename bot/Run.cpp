@@ -33,12 +33,6 @@ const char* bossText(const Road& r) {
     return r.bossWithoutFight ? "boss reached, no fight in it" : "boss not reached";
 }
 
-// The fields as the program found them, for every run to start from.
-const game::FieldSnapshot& programStart() {
-    static const game::FieldSnapshot fields;
-    return fields;
-}
-
 }  // namespace
 
 std::variant<Options, std::string> parseOptions(const std::vector<std::string>& args) {
@@ -76,7 +70,6 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
 }
 
 Outcome playRun(host::Prefs& prefs, std::uint64_t seed, std::uint64_t maxFrames, const FrameRunner& frame) {
-    programStart().restore();
     host::ScriptedAds ads;
     host::RecordingWeb web;
     host::Game game({prefs, ads, web}, game::scenes());
@@ -135,7 +128,7 @@ std::string describe(std::uint64_t index, std::uint64_t seed, const Outcome& o) 
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    programStart();  // before any run changes a field
+    const game::FieldSnapshot start;  // before any run changes a field
     auto parsed = parseOptions(args);
     if (auto* e = std::get_if<std::string>(&parsed)) {
         err << "bombcube: " << *e << '\n' << kBotUsage << '\n';
@@ -181,6 +174,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         host::Prefs& prefs = reporting ? static_cast<host::Prefs&>(*reporting) : base;
         FrameRunner frame;
         if (window) frame = [&](host::Game& g) { return window->frame(g); };
+        start.restore();  // every run as at a program start
         const Outcome r = playRun(prefs, seed, kMaxFrames, frame);
         ++done;
         out << describe(k, seed, r) << '\n';

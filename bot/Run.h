@@ -46,8 +46,8 @@ struct Outcome {
 // window's (which also draws and may be closed: then false).
 using FrameRunner = std::function<bool(host::Game&)>;
 
-// One run on `prefs`, from the start scene; the class-wide fields are put
-// back to `fields` first, as at a program start.
+// One run on `prefs`, from the start scene. The class-wide fields carry over
+// from whatever ran before: put them back first for a run as at a program start.
 Outcome playRun(host::Prefs& prefs, std::uint64_t seed, std::uint64_t maxFrames = kMaxFrames,
                 const FrameRunner& frame = {});
 

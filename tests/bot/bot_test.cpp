@@ -193,6 +193,7 @@ TEST_F(BotGame, OnceTheSkinShopShowedExactlyOneSkinIsChosen) {
 TEST(BotRun, PlaysFromAnEmptyStoreToTheBossWithEveryInvariantHeld) {
     game::FieldSnapshot fields;
     for (std::uint64_t seed : {1u, 2u}) {
+        fields.restore();
         host::MemoryPrefs prefs;
         const bot::Outcome o = bot::playRun(prefs, seed);
         EXPECT_FALSE(o.broken) << bot::describe(1, seed, o);
@@ -208,7 +209,9 @@ TEST(BotRun, PlaysFromAnEmptyStoreToTheBossWithEveryInvariantHeld) {
 TEST(BotRun, SameSeedSameRun) {
     game::FieldSnapshot fields;
     host::MemoryPrefs a, b;
-    const bot::Outcome x = bot::playRun(a, 7), y = bot::playRun(b, 7);
+    const bot::Outcome x = bot::playRun(a, 7);
+    fields.restore();
+    const bot::Outcome y = bot::playRun(b, 7);
     EXPECT_EQ(bot::describe(1, 7, x), bot::describe(1, 7, y));
     EXPECT_EQ(a.all(), b.all());
     fields.restore();
