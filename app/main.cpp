@@ -16,6 +16,9 @@
 
 namespace {
 
+// The exit code of a run whose profile changes could not be saved.
+constexpr int kNotSaved = 3;
+
 int playInWindow(const std::vector<std::string>& args) {
     auto parsed = host::sdl::parseWindowOptions(args);
     if (auto* error = std::get_if<std::string>(&parsed)) {
@@ -24,15 +27,22 @@ int playInWindow(const std::vector<std::string>& args) {
     }
     const auto& options = std::get<host::sdl::WindowOptions>(parsed);
     try {
-        host::SqlitePrefs prefs(options.store ? std::filesystem::path(*options.store)
-                                              : host::SqlitePrefs::defaultPath());
+        using Origin = host::SqlitePrefs::Origin;
+        host::SqlitePrefs prefs(options.store ? std::filesystem::path(*options.store) : host::SqlitePrefs::defaultPath(),
+                                options.store ? Origin::Given : Origin::Default);
         host::sdl::HouseAds ads;
         host::SystemWeb web;
         host::Game game({prefs, ads, web}, game::scenes());
         game.loadScene(game::startScene());
-        return host::sdl::runWindow(game, ads, options);
+        const int code = host::sdl::runWindow(game, ads, options);
+        // A run whose last changes could not be kept does not end as a success.
+        if (!prefs.finish()) return kNotSaved;
+        return code;
+    } catch (const host::RefusedStore& e) {
+        std::cerr << "bombcube: not using --store: " << e.what() << "\n";
+        return 2;
     } catch (const std::exception& e) {
-        // The store could not be opened (nor safely moved aside): nothing was changed.
+        // The window or a store read could not be had: nothing was changed.
         std::cerr << "bombcube: " << e.what() << "\n";
         return 1;
     }

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 
 #include "host/ads.h"
@@ -137,7 +138,7 @@ void Object::destroy() {
 
 Game& Script::game() const { return object_->game(); }
 void Script::start(Sequence sequence) { game().start(*this, std::move(sequence)); }
-void Script::schedule(float seconds, std::function<void()> fn) { game().schedule(*this, seconds, std::move(fn)); }
+void Script::schedule(float seconds, const Operation& op) { game().schedule(*this, seconds, op); }
 Object* Script::find(Ref r) const { return game().find(r); }
 void Script::setShown(Ref r, bool shown) const {
     if (Object* o = find(r)) o->setShown(shown);
@@ -448,8 +449,7 @@ Vec3 Game::screenToWorld(Vec2 screen) const {
     return {w.x, w.y, 0};
 }
 
-Vec2 Game::worldToScreen(Vec3 world) const {
-    const Object* cam = mainCamera();
+Vec2 Game::worldToScreen(Vec3 world, const Object* cam) const {
     const Vec3 c = cam ? cam->position() : Vec3{};
     return toScreen(input_.viewport, {world.x, world.y}, {c.x, c.y},
                     cam ? cam->camera_->halfHeight() : kRestHalfHeight);
@@ -512,9 +512,30 @@ void Game::pointerPhase() {
 
 // ---------------------------------------------------------------- schedule
 
-void Game::schedule(Script& s, float seconds, std::function<void()> fn) {
+void Game::schedule(Script& s, float seconds, const Operation& op) {
     if (s.object_->destroyed_) return;  // it would run after its script is gone
-    calls_[nextCall_++] = Call{gameTime_ + static_cast<double>(seconds), s.object_->id_, std::move(fn)};
+    const double due = gameTime_ + static_cast<double>(seconds);
+    // Calls of one due time run in the order of booking, and those of other due
+    // times never come between them: a repeat of the latest booking of this due
+    // time runs right after it, so it can share its entry. Not across the start
+    // of a run of due calls, whose bookings wait for a later frame.
+    auto latest = calls_.lower_bound(CallKey{due, std::numeric_limits<std::uint64_t>::max()});
+    if (latest != calls_.begin()) {
+        --latest;
+        Call& c = latest->second;
+        if (latest->first.due == due && (runFrom_ == 0 || latest->first.order >= runFrom_) && c.script == &s &&
+            c.op == op) {
+            if (c.count < std::numeric_limits<std::uint64_t>::max()) ++c.count;
+            return;
+        }
+    }
+    calls_.emplace(CallKey{due, nextCall_++}, Call{s.object_->id_, &s, op});
+}
+
+std::size_t Game::pendingCalls() const {
+    std::size_t n = 0;
+    for (const auto& [key, c] : calls_) n += static_cast<std::size_t>(c.count);
+    return n;
 }
 
 void Game::start(Script& s, Sequence seq) {
@@ -541,20 +562,27 @@ std::size_t Game::runningSequences() const {
 }
 
 void Game::runDueCalls() {
-    // Calls scheduled by the calls run here wait for a later frame.
-    std::vector<std::pair<double, std::uint64_t>> due;
-    for (const auto& [order, c] : calls_)
-        if (c.due <= gameTime_ + kTimeEpsilon) due.emplace_back(c.due, order);
-    std::sort(due.begin(), due.end());
-    for (const auto& [when, order] : due) {
-        auto it = calls_.find(order);
-        if (it == calls_.end()) continue;  // cancelled by an earlier call
-        std::function<void()> fn = std::move(it->second.fn);
-        const Object* o = find({it->second.object});
+    // Calls booked by the calls run here wait for a later frame.
+    runFrom_ = nextCall_;
+    const double now = gameTime_ + kTimeEpsilon;
+    for (auto it = calls_.begin(); it != calls_.end() && it->first.due <= now;) {
+        if (it->first.order >= runFrom_) {
+            ++it;
+            continue;
+        }
+        const CallKey key = it->first;
+        Call call = it->second;
         calls_.erase(it);
-        // The call names its script's object by handle: gone or going, it does not run.
-        if (o && !o->destroyed_) fn();
+        for (std::uint64_t k = 0; k < call.count; ++k) {
+            // The call names its script's object by handle: gone or going, it does not run.
+            const Object* o = find({call.object});
+            if (!o || o->destroyed_) break;
+            call.op(*call.script);
+        }
+        // What the calls did (cancelled, booked) may have moved the neighbours.
+        it = calls_.upper_bound(key);
     }
+    runFrom_ = 0;
 }
 
 void Game::runDueSequences() {
@@ -569,9 +597,9 @@ void Game::runDueSequences() {
 }
 
 void Game::cancelFor(std::uint64_t object, bool calls, bool sequences) {
-    if (calls)
-        for (auto it = calls_.begin(); it != calls_.end();)
-            it = it->second.object == object ? calls_.erase(it) : std::next(it);
+    if (calls) {
+        std::erase_if(calls_, [object](const auto& entry) { return entry.second.object == object; });
+    }
     // A sequence that is running now is ended when its step returns.
     if (sequences)
         for (auto& r : sequences_)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -87,7 +88,9 @@ public:
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     Vec3 screenToWorld(Vec2 screen) const;
-    Vec2 worldToScreen(Vec3 world) const;
+    Vec2 worldToScreen(Vec3 world) const { return worldToScreen(world, mainCamera()); }
+    // The same through a camera found before (mainCamera() searches the scene).
+    Vec2 worldToScreen(Vec3 world, const Object* camera) const;
     Vec2 screenToView(Vec2 screen) const;
     Vec2 viewToScreen(Vec2 view) const;
 
@@ -102,17 +105,30 @@ public:
     Physics& physics() { return *physics_; }
 
     // Used by the script base.
-    void schedule(Script& s, float seconds, std::function<void()> fn);
+    void schedule(Script& s, float seconds, const Operation& op);
     void start(Script& s, Sequence seq);
-    std::size_t pendingCalls() const { return calls_.size(); }
+    // Delayed calls booked and not yet run / entries that hold them (repeats of one
+    // call at one due time share an entry).
+    std::size_t pendingCalls() const;
+    std::size_t callEntries() const { return calls_.size(); }
     std::size_t runningSequences() const;
 
 private:
     friend class Object;
+    // Pending calls are ordered by due time, then by booking; a call booked again
+    // with nothing else of its due time booked in between (same script, operation
+    // and due time) adds to its count, so a call booked every frame while time
+    // stands still costs nothing more.
+    struct CallKey {
+        double due;          // game time, seconds
+        std::uint64_t order;  // of booking
+        bool operator<(const CallKey& o) const { return due < o.due || (due == o.due && order < o.order); }
+    };
     struct Call {
-        double due;            // game time, seconds
         std::uint64_t object;  // its script's object, by handle
-        std::function<void()> fn;
+        Script* script;        // checked through the object before it runs
+        Operation op;
+        std::uint64_t count = 1;
     };
     struct Running {
         std::uint64_t object;  // its script's object, by handle
@@ -162,8 +178,10 @@ private:
     std::vector<Template> templates_;
     std::map<std::string, std::int64_t> spawned_;
 
-    std::map<std::uint64_t, Call> calls_;  // by order of scheduling
+    std::map<CallKey, Call> calls_;
     std::uint64_t nextCall_ = 1;
+    // The first booking made while due calls run (those wait for a later frame).
+    std::uint64_t runFrom_ = 0;
     std::vector<Running> sequences_;
 
     float timeScale_ = 1;

@@ -22,6 +22,11 @@ public:
     // Writes every dirty value in one transaction; a clean store writes nothing.
     // A failed write keeps the values dirty, so the next commit tries again.
     void commit();
+    // The quit commit: true when nothing is left unsaved.
+    virtual bool finish() {
+        commit();
+        return !dirty();
+    }
 
     const std::map<std::string, std::int32_t>& all() const { return values_; }
     bool dirty() const { return !dirty_.empty(); }

@@ -1,9 +1,12 @@
 #pragma once
 // The script base: game logic attached to a scene object, called by the host
 // at fixed moments. Fields bound in the scene are plain public members.
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/scene.h"
@@ -16,6 +19,7 @@ class Ads;
 class Web;
 class Random;
 class Log;
+class Script;
 
 // What a script lists of its scene bindings when its scene is built: each
 // missing one is named on stderr (scene, object, field). At run time the step
@@ -42,6 +46,32 @@ private:
     const std::string& scene_;
     const std::string& object_;
     int missing_ = 0;
+};
+
+// A script's operation, kept as its member pointer so that two bookings of the
+// same operation compare equal (the host folds repeats of one call into a count).
+class Operation {
+public:
+    template <class S>
+    static Operation of(void (S::*op)()) {
+        static_assert(sizeof op <= kBytes, "a member pointer this large is not expected");
+        Operation o;
+        std::memcpy(o.bytes_.data(), &op, sizeof op);
+        o.invoke_ = [](Script& s, const Bytes& b) {
+            void (S::*f)();
+            std::memcpy(&f, b.data(), sizeof f);
+            (static_cast<S&>(s).*f)();
+        };
+        return o;
+    }
+    void operator()(Script& s) const { invoke_(s, bytes_); }
+    bool operator==(const Operation& o) const { return invoke_ == o.invoke_ && bytes_ == o.bytes_; }
+
+private:
+    static constexpr std::size_t kBytes = 2 * sizeof(void*);
+    using Bytes = std::array<unsigned char, kBytes>;
+    Bytes bytes_{};
+    void (*invoke_)(Script&, const Bytes&) = nullptr;
 };
 
 class Script {
@@ -85,8 +115,8 @@ protected:
     // destroying the object or loading a scene drops the call, hiding does not.
     template <class S>
     void after(float seconds, void (S::*op)()) {
-        S* self = static_cast<S*>(this);
-        schedule(seconds, [self, op] { (self->*op)(); });
+        static_assert(std::is_base_of_v<Script, S>, "a delayed call runs an operation of a script");
+        schedule(seconds, Operation::of(op));
     }
     // Starts a timed sequence; its first step runs now. Hiding or destroying the
     // object ends it, and so does loading a scene.
@@ -105,7 +135,7 @@ protected:
 private:
     friend class Object;
     friend class Game;
-    void schedule(float seconds, std::function<void()> fn);
+    void schedule(float seconds, const Operation& op);
 
     Object* object_ = nullptr;
     bool created_ = false;

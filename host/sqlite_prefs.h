@@ -1,10 +1,12 @@
 #pragma once
 // The preference store on disk: one SQLite file holding a table prefs(key, value).
 // Opening checks the file and loads every value into the cache; a commit writes the
-// changed keys in one transaction. The file is private to the user (mode 0600).
+// changed keys in one transaction. A file the game creates is private to the user
+// (mode 0600); one it finds keeps its mode.
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "host/prefs.h"
@@ -14,22 +16,45 @@ struct sqlite3_stmt;
 
 namespace host {
 
+// A --store path that holds something other than a store: nothing was changed.
+class RefusedStore : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class SqlitePrefs final : public Prefs {
 public:
-    // Opens the store at `file`, creating it and its missing directories. A damaged
-    // file (not a database, a failed integrity check, a foreign table layout, a value
-    // that is not a 32-bit integer) is renamed to `<file>.damaged` (or `.damaged.1`, ...,
-    // never over an earlier copy) together with its -wal/-shm/-journal files, one line
-    // on stderr says so, and the store starts empty. Throws std::runtime_error when the
-    // file can neither be opened nor moved aside, since going on would lose what it holds.
-    explicit SqlitePrefs(std::filesystem::path file);
-    // Commits what is still dirty (the quit commit), then closes the file.
+    // Where the path came from: a foreign file at the game's own profile path is
+    // moved aside, one that the player named is refused.
+    enum class Origin { Default, Given };
+
+    // Opens the store at `file`, creating it (mode 0600) and its missing directories.
+    // - A path that is not a regular file, or whose first bytes are neither empty nor
+    //   SQLite's header: refused with RefusedStore when given; at the default path a
+    //   foreign regular file is moved aside, anything else is left alone.
+    // - A file that fails the integrity check is renamed to `<file>.damaged` (or
+    //   `.damaged.1`, ..., never over an earlier copy) with its -wal/-shm/-journal
+    //   files, and the store starts empty.
+    // - A file that passes it but holds entries the game cannot use (a layout other
+    //   than its own, a key that is not text, a value that is not a 32-bit integer) is
+    //   moved aside the same way, and the store starts on every value it could read.
+    // - A file or folder that cannot be written: the store starts on what it could
+    //   read and keeps nothing of this run (saved() stays false once it changes).
+    // Each of these says so in one line on stderr.
+    explicit SqlitePrefs(std::filesystem::path file, Origin origin = Origin::Default);
+    // The quit commit, unless finish() ran; then closes the file.
     ~SqlitePrefs() override;
 
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
+    // The quit commit: waits a while for another holder of the write lock and
+    // tries again; false, with one line on stderr, when changes could not be kept.
+    bool finish() override;
+
     const std::filesystem::path& file() const { return file_; }
+    // False when the file could not be opened for writing: nothing of this run is kept.
+    bool saving() const { return static_cast<bool>(db_); }
 
     // $XDG_DATA_HOME/bombcube/profile.db, else $HOME/.local/share/bombcube/profile.db,
     // else ./bombcube-profile.db. A relative XDG_DATA_HOME is ignored, as XDG asks.
@@ -48,8 +73,14 @@ private:
     using Db = std::unique_ptr<sqlite3, CloseDb>;
     using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
+    std::map<std::string, std::int32_t> start(Origin origin);
     // Opens and checks the file, returns its values; throws on a damaged file.
     std::map<std::string, std::int32_t> open();
+    // Moves the file aside and opens a new one holding `kept`.
+    std::map<std::string, std::int32_t> replace(const std::string& reason, std::map<std::string, std::int32_t> kept,
+                                                bool salvaged);
+    // Goes on without a file: `kept` is all there is.
+    std::map<std::string, std::int32_t> unsaved(const std::string& reason, std::map<std::string, std::int32_t> kept);
     Statement prepare(const char* sql);
     void close() noexcept;
 
@@ -62,6 +93,11 @@ private:
     Statement rollback_;
     // A failing medium is reported once, not once per frame.
     bool failing_ = false;
+    std::string lastError_;
+    bool finished_ = false;
+    // The values opened on come from a file moved aside and go into the new one.
+    bool writeBack_ = false;
+    bool finishedSaved_ = true;
 };
 
 }  // namespace host

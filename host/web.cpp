@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -18,9 +19,28 @@ bool isWebAddress(const std::string& url) {
     return true;
 }
 
+std::string printableAddress(const std::string& url) {
+    constexpr std::size_t kShown = 200;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < url.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(url[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        }
+    }
+    if (url.size() > kShown) out += "...";
+    return out;
+}
+
 bool SystemWeb::open(const std::string& url) {
     if (!isWebAddress(url)) {
-        std::fprintf(stderr, "bombcube: not opening '%s': only http and https addresses are opened\n", url.c_str());
+        std::fprintf(stderr, "bombcube: not opening '%s': only http and https addresses are opened\n",
+                     printableAddress(url).c_str());
         return false;
     }
     // The address is one argument of xdg-open; no shell ever sees it.

@@ -32,8 +32,9 @@ void RedBomb::onCollisionBegin(host::Object& other) {
     }
     if (tag == "Player") {
         CameraShaking::shouldShake = true;
-        SaveInformation::xHearts = addSat(SaveInformation::xHearts, -1);
-        lifes = addSat(lifes, -1);
+        // Bombs still falling after the last heart went take nothing more.
+        if (SaveInformation::xHearts > 0) --SaveInformation::xHearts;
+        if (lifes > 0) --lifes;
         object().destroy();
         shooting = true;
         if (SaveInformation::xHearts <= 0) lose = true;

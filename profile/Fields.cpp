@@ -129,13 +129,14 @@ FieldSnapshot::FieldSnapshot() {
 }
 
 void FieldSnapshot::restore() const {
-    for (const auto& [ptr, value] : values_)
+    // The pair by name: clang 14 does not let a lambda capture a structured binding.
+    for (const auto& entry : values_)
         std::visit(
-            [&](auto* p) {
+            [&entry](auto* p) {
                 using T = std::remove_pointer_t<decltype(p)>;
-                *p = std::get<T>(value);
+                *p = std::get<T>(entry.second);
             },
-            ptr);
+            entry.first);
 }
 
 namespace {

@@ -24,6 +24,7 @@
 #include "menus/ButtonHome.h"
 #include "menus/PalybUT.h"
 #include "scenes/Build.h"
+#include "scenes/SkinMaterials.h"
 
 namespace game {
 
@@ -85,7 +86,9 @@ void buildBossScene(host::Game& g) {
 
     host::ObjectDef cube = kinematic(shape("player", {0, -3, 20}, {1, 1}, kGold), host::ColliderShape::Box, {1, 1},
                                      "Player");
-    const host::Ref player = g.create(cube).ref();
+    host::Object& playerCube = g.create(cube);
+    wearChosenSkin(playerCube);
+    const host::Ref player = playerCube.ref();
     tap.player = player;
     tap.bossSpeakingText = speech;
 

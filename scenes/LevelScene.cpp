@@ -77,6 +77,7 @@ host::TemplateId bombTemplate(host::Game& g, const std::string& name, const std:
                               host::Object& o = game.create(bombDef(tag, pos, color));
                               S& s = o.add<S>();
                               if constexpr (std::is_same_v<S, TimeBomb>) s.timePanel = timePanel;
+                              else (void)timePanel;  // clang warns of a capture only one kind uses
                               return o;
                           }});
 }

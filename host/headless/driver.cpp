@@ -75,7 +75,7 @@ std::string text(Color c) { return list({c.r, c.g, c.b, c.a}); }
 bool near(float got, float want, float tolerance) { return std::fabs(got - want) <= tolerance; }
 
 std::unique_ptr<Prefs> openStore(const std::optional<std::filesystem::path>& store) {
-    if (store) return std::make_unique<SqlitePrefs>(*store);
+    if (store) return std::make_unique<SqlitePrefs>(*store, SqlitePrefs::Origin::Given);
     return std::make_unique<MemoryPrefs>();
 }
 
@@ -385,10 +385,23 @@ struct FieldsAtStart {
 
 constexpr const char* kUsage = "usage: bombcube --headless [--store FILE] SCRIPT...";
 
+// A script is a small text file: anything else (a device, a pipe, a folder, a
+// file of many megabytes) is refused before it is read.
+constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+
 std::optional<std::string> readFile(const std::string& file, std::string& error) {
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    if (std::filesystem::is_directory(status)) {
         error = "is a directory";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "is not a regular file";
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
@@ -396,13 +409,19 @@ std::optional<std::string> readFile(const std::string& file, std::string& error)
         error = "cannot be read";
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
+    // Read at most one byte past the limit: the size seen above may have grown.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
         error = "cannot be read";
         return std::nullopt;
     }
-    return s.str();
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = "is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB; a script is a small text file";
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace
@@ -464,11 +483,16 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         std::unique_ptr<Prefs> prefs;
         try {
             prefs = openStore(store);
+        } catch (const RefusedStore& e) {
+            err << "bombcube: not using --store: " << e.what() << '\n';
+            return kBadInput;
         } catch (const std::exception& e) {
             err << "bombcube: cannot open the store " << store->string() << ": " << e.what() << '\n';
             return kBadInput;
         }
         const int code = Runner(script, *prefs, out, fields).run(err);
+        // The store says in one line what it lost.
+        if (!prefs->finish()) return kNotSaved;
         if (code != kAllHeld) return code;
     }
     return kAllHeld;

@@ -35,14 +35,20 @@ namespace host::headless {
 inline constexpr int kAllHeld = 0;
 inline constexpr int kExpectationFailed = 1;
 inline constexpr int kBadInput = 2;
+// The store file could not keep what the run wrote (its last commit failed
+// even when tried again at the end); this wins over 0 and 1.
+inline constexpr int kNotSaved = 3;
 
 // `args` are the words after --headless: [--store FILE] SCRIPT...
 // Each script runs against a fresh game (an empty store in memory unless
 // --store, seed 1, the scripted ads service, every class-wide field back at its
 // value from when run() began). Returns kAllHeld when every expectation held,
 // kExpectationFailed at the first that did not ("FILE:LINE: expected ..., got
-// ..." on err), kBadInput for a bad command line, an unreadable script or a
-// malformed line, or a name the game does not know ("FILE:LINE: ..." on err).
+// ..." on err), kBadInput for a bad command line, an unreadable script (or one
+// that is not a regular file of at most 4 MB), a malformed line, a name the
+// game does not know ("FILE:LINE: ..." on err), or a --store path that is not a
+// regular file holding an SQLite store or nothing; kNotSaved when the store
+// file could not keep what a script wrote.
 // Dumps asked for by `print` go to out. The class-wide fields are left as run()
 // found them.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -74,8 +74,11 @@ std::vector<Object*> drawOrder(const Game& game) {
     return out;
 }
 
-float pixelsPerUnit(const Game& game, Space space) {
-    if (space == Space::World) return std::abs(game.worldToScreen({0, 1, 0}).y - game.worldToScreen({0, 0, 0}).y);
+float pixelsPerUnit(const Game& game, Space space) { return pixelsPerUnit(game, space, game.mainCamera()); }
+
+float pixelsPerUnit(const Game& game, Space space, const Object* camera) {
+    if (space == Space::World)
+        return std::abs(game.worldToScreen({0, 1, 0}, camera).y - game.worldToScreen({0, 0, 0}, camera).y);
     return std::abs(game.viewToScreen({0, 1}).y - game.viewToScreen({0, 0}).y);
 }
 
@@ -123,6 +126,7 @@ void Painter::drawScene(Game& game) {
     clear(view);
     const int widest = widestText(view);
     const std::vector<Object*> order = drawOrder(game);
+    camera_ = game.mainCamera();
     // World objects, then their particles, then the UI on top.
     auto firstScreen = std::find_if(order.begin(), order.end(), [](Object* o) { return o->space() == Space::Screen; });
     for (auto it = order.begin(); it != firstScreen; ++it) drawObject(game, **it, widest);
@@ -133,9 +137,9 @@ void Painter::drawScene(Game& game) {
 
 void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
     const Space space = o.space();
-    const float unit = pixelsPerUnit(game, space);
+    const float unit = pixelsPerUnit(game, space, camera_);
     const Vec3 p = o.position();
-    const Vec2 centre = space == Space::World ? game.worldToScreen(p) : game.viewToScreen({p.x, p.y});
+    const Vec2 centre = space == Space::World ? game.worldToScreen(p, camera_) : game.viewToScreen({p.x, p.y});
     const Vec3 s = o.worldScale();
     if (const Renderer* r = o.renderer())
         drawShape(*r, centre, {r->size().x * s.x * unit, r->size().y * s.y * unit}, worldRotation(game, o));
@@ -283,9 +287,9 @@ void Painter::drawParticles(const Game& game) {
         const ParticleEffect* fx = o->particles();
         if (!fx || fx->live().empty() || o->destroyed() || !o->shown()) continue;
         const ParticleDef& def = fx->def();
-        const float half = std::max(1.0f, def.size * pixelsPerUnit(game, o->space())) / 2;
+        const float half = std::max(1.0f, def.size * pixelsPerUnit(game, o->space(), camera_)) / 2;
         for (const Particle& p : fx->live()) {
-            const Vec2 c = o->space() == Space::World ? game.worldToScreen({p.position.x, p.position.y, 0})
+            const Vec2 c = o->space() == Space::World ? game.worldToScreen({p.position.x, p.position.y, 0}, camera_)
                                                       : game.viewToScreen(p.position);
             // Fades out over its life.
             Color col = def.color;

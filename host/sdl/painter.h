@@ -31,6 +31,7 @@ std::vector<Object*> drawOrder(const Game& game);
 // Pixels per unit of an object's space: the camera's for the world, the rest
 // view's (10 units high) for the screen.
 float pixelsPerUnit(const Game& game, Space space);
+float pixelsPerUnit(const Game& game, Space space, const Object* camera);
 
 class Painter {
 public:
@@ -92,6 +93,8 @@ private:
     // Reused from frame to frame.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    // The main camera, looked up once a frame.
+    const Object* camera_ = nullptr;
 };
 
 }  // namespace host::sdl

@@ -1,6 +1,7 @@
 // The script driver's reading of scripts and its exit codes: what no scene
 // decides. Scripts are written to a private temporary folder per test.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -279,6 +280,22 @@ TEST_F(Driver, UnreadableScriptExitsTwo) {
     r = run({dir_.string()});
     EXPECT_EQ(r.code, kBadInput);
     EXPECT_EQ(r.err.rfind(dir_.string() + ": ", 0), 0u) << r.err;
+}
+
+// What is not a small regular file is refused before any of it is read: a
+// device that never ends would otherwise be read until memory runs out.
+TEST_F(Driver, AScriptThatIsNotASmallRegularFileExitsTwo) {
+    const fs::path fifo = dir_ / "pipe.play";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = script("big.play", std::string((4u << 20) + 1, '#'));
+    const std::string limit = script("limit.play", std::string((4u << 20) - 1, ' ') + "\n");
+    for (const std::string& file : {std::string("/dev/zero"), std::string("/dev/null"), fifo.string(), big}) {
+        const Result r = run({file});
+        EXPECT_EQ(r.code, kBadInput) << file;
+        EXPECT_EQ(r.err.rfind(file + ": ", 0), 0u) << r.err;
+    }
+    const Result r = run({limit});
+    EXPECT_EQ(r.code, kAllHeld) << "a script of just under 4 MB is read: " << r.err.substr(0, 200);
 }
 
 // ---------------------------------------------------------------- failed expectations

@@ -193,15 +193,86 @@ TEST(HostDelayedCalls, DueInOneFrameRunOldestDueTimeFirstThenInOrderOfScheduling
 }
 
 TEST(HostDelayedCalls, OneScheduledByACallWaitsForALaterFrame) {
+    // Also while time stands still, where the new call is due at once again.
+    for (const float scale : {1.0f, 0.0f}) {
+        Log log;
+        Rig rig(log, {scene("S", [&](Game& g) {
+                    Probe& a = probeOn(g, log, "A");
+                    a.whenStart = [](Probe& p) { p.callAfter(0, &Probe::Ping); };
+                    a.whenPing = [](Probe& p) { p.callAfter(0, &Probe::Ping); };
+                })});
+        rig.game.setTimeScale(scale);
+        rig.game.loadScene("S");
+        rig.frames(10);
+        EXPECT_EQ(rig.count("A:Ping"), 10) << "time scale " << scale;
+        EXPECT_EQ(rig.game.pendingCalls(), 1u) << "time scale " << scale;
+    }
+}
+
+// A call booked every frame while time stands still (the level's pause) keeps
+// one entry per run of repeats; once time goes on every booked call runs, in
+// the order of booking, and the store is empty again.
+TEST(HostDelayedCalls, RepeatsBookedWhileTimeStandsStillAllRunInOrderAtAFlatCost) {
+    Log log;
+    Rig rig(log, {scene("S", [&](Game& g) {
+                probeOn(g, log, "A").whenFrame = [](Probe& p) {
+                    if (p.game().timeScale() != 0) return;
+                    p.callAfter(0.1f, &Probe::Ping);
+                    // Now and then another call comes between the repeats.
+                    if (p.game().frameCount() % 1000 == 999) p.callAfter(0.1f, &Probe::Pong);
+                };
+                probeOn(g, log, "B").whenFrame = [](Probe& p) {
+                    if (p.game().timeScale() == 0 && p.game().frameCount() % 1500 == 0)
+                        p.callAfter(0.1f, &Probe::Ping);
+                };
+                // Booked every frame too, between A's, but due later: it runs after them all.
+                probeOn(g, log, "C").whenFrame = [](Probe& p) {
+                    if (p.game().timeScale() == 0) p.callAfter(0.2f, &Probe::Pong);
+                };
+            })});
+    rig.game.loadScene("S");
+    rig.game.frame();
+    rig.game.setTimeScale(0);
+    Log booked, later;  // what the hooks book, in order, by due time
+    for (int i = 0; i < 6000; ++i) {
+        const std::uint64_t n = rig.game.frameCount();
+        booked.push_back("A:Ping");
+        if (n % 1000 == 999) booked.push_back("A:Pong");
+        if (n % 1500 == 0) booked.push_back("B:Ping");
+        later.push_back("C:Pong");
+        rig.game.frame();
+    }
+    booked.insert(booked.end(), later.begin(), later.end());
+    EXPECT_EQ(rig.game.pendingCalls(), booked.size());
+    EXPECT_LE(rig.game.callEntries(), 30u) << "entries must not grow with the frames paused";
+    EXPECT_EQ(rig.count("A:Ping"), 0);
+
+    rig.game.setTimeScale(1);
+    const std::size_t mark = log.size();
+    rig.frames(14);
+    Log ran;
+    for (const std::string& e : rig.since(mark))
+        if (e.find(":P") != std::string::npos) ran.push_back(e);
+    EXPECT_EQ(ran, booked);
+    EXPECT_EQ(rig.game.pendingCalls(), 0u);
+    EXPECT_EQ(rig.game.callEntries(), 0u);
+}
+
+// A call that destroys its own object stops the repeats folded behind it, as
+// separate calls would have stopped.
+TEST(HostDelayedCalls, RepeatsEndWhenTheirObjectGoes) {
     Log log;
     Rig rig(log, {scene("S", [&](Game& g) {
                 Probe& a = probeOn(g, log, "A");
-                a.whenStart = [](Probe& p) { p.callAfter(0, &Probe::Ping); };
-                a.whenPing = [](Probe& p) { p.callAfter(0, &Probe::Ping); };
+                a.whenStart = [](Probe& p) {
+                    for (int i = 0; i < 5; ++i) p.callAfter(0.05f, &Probe::Ping);
+                };
+                a.whenPing = [](Probe& p) { p.object().destroy(); };
             })});
     rig.game.loadScene("S");
     rig.frames(10);
-    EXPECT_EQ(rig.count("A:Ping"), 10);
+    EXPECT_EQ(rig.count("A:Ping"), 1);
+    EXPECT_EQ(rig.game.pendingCalls(), 0u);
 }
 
 // A parent "A" and its child "C", each with a delayed call 0.1 s after its

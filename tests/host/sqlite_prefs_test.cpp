@@ -203,6 +203,22 @@ TEST_F(SqlitePrefsTest, SeveralChangedKeysCommitInOneTransaction) {
     EXPECT_EQ(raw.integer("SELECT sum(value) FROM prefs"), 3 + 4 * 2);
 }
 
+// A commit a frame must not grow the log page by page until a far checkpoint:
+// on a nearly full disk that is what fails first.
+TEST_F(SqlitePrefsTest, TheLogStaysSmallOverManyCommits) {
+    host::SqlitePrefs store(file());
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 2000; ++i) {
+        store.set("Money", i);
+        store.set("HighScore", i / 3);
+        store.commit();
+        largest = std::max(largest, walSize());
+    }
+    EXPECT_EQ(store.transactions(), 2000u);
+    EXPECT_LE(largest, 64u * 1024u);
+    EXPECT_EQ(RawDb(file()).integer("SELECT value FROM prefs WHERE key = 'Money'"), 1999);
+}
+
 TEST_F(SqlitePrefsTest, RefusedWriteKeepsValuesDirtyAndRetries) {
     host::SqlitePrefs store(file());
     RawDb other(file());
@@ -237,29 +253,13 @@ void sqliteFile(const fs::path& file, const std::string& sql) { RawDb(file).exec
 
 const char* const kPrefsTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
 
+// Files the game cannot read at all, or that fail the integrity check: moved
+// aside whole.
 const DamageCase kDamageCases[] = {
     {"garbage", [](const fs::path& f) {
          std::string bytes;
          while (bytes.size() < 5000) bytes += "this is not a database, only bytes\n";
          writeBytes(f, bytes);
-     }},
-    {"text value", [](const fs::path& f) {
-         sqliteFile(f, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('level', 3), ('coins', 'lots');");
-     }},
-    {"real value", [](const fs::path& f) {
-         sqliteFile(f, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('level', 3), ('coins', 1.5);");
-     }},
-    {"above 32 bits", [](const fs::path& f) {
-         sqliteFile(f, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('level', 3), ('coins', 2147483648);");
-     }},
-    {"below 32 bits", [](const fs::path& f) {
-         sqliteFile(f, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('level', 3), ('coins', -2147483649);");
-     }},
-    {"null key", [](const fs::path& f) {
-         sqliteFile(f, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('level', 3), (NULL, 1);");
-     }},
-    {"other columns", [](const fs::path& f) {
-         sqliteFile(f, "CREATE TABLE prefs(name TEXT, score REAL); INSERT INTO prefs VALUES('level', 3);");
      }},
     {"no prefs table", [](const fs::path& f) {
          sqliteFile(f, "CREATE TABLE scores(key TEXT, value INTEGER); INSERT INTO scores VALUES('level', 3);");
@@ -281,6 +281,15 @@ const DamageCase kDamageCases[] = {
          writeBytes(f, bytes);
          RawDb raw(f);
          EXPECT_EQ(raw.integer("SELECT sum(value) FROM prefs NOT INDEXED"), 43);
+     }},
+    {"truncated", [](const fs::path& f) {
+         {
+             RawDb raw(f);
+             raw.exec(std::string(kPrefsTable) + "INSERT INTO prefs VALUES('level', 3);");
+             raw.exec("CREATE TABLE filler(x); INSERT INTO filler VALUES(zeroblob(20000));");
+         }
+         std::string bytes = readBytes(f);
+         writeBytes(f, bytes.substr(0, bytes.size() / 2));
      }},
 };
 
@@ -316,6 +325,94 @@ TEST_F(SqlitePrefsTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
     }
 }
 
+// A file that passes the integrity check but holds what the game cannot use:
+// every text key with a 32-bit integer value is kept, the file goes aside as it
+// was, and the line names what was dropped.
+struct SalvageCase {
+    const char* name;
+    const char* sql;
+    Values kept;
+    const char* dropped;  // found in the line
+};
+
+const SalvageCase kSalvageCases[] = {
+    {"text value", "INSERT INTO prefs VALUES('Level', 3), ('Money', 'lots');", {{"Level", 3}},
+     "\"Money\" is not an integer"},
+    {"real value", "INSERT INTO prefs VALUES('Level', 3), ('Money', 1.5);", {{"Level", 3}},
+     "\"Money\" is not an integer"},
+    {"above 32 bits", "INSERT INTO prefs VALUES('Level', 3), ('Money', 2147483648);", {{"Level", 3}},
+     "\"Money\" is outside 32 bits"},
+    {"below 32 bits", "INSERT INTO prefs VALUES('Level', 3), ('Money', -2147483649), ('Min', -2147483648);",
+     {{"Level", 3}, {"Min", std::numeric_limits<std::int32_t>::min()}}, "\"Money\" is outside 32 bits"},
+    {"null key", "INSERT INTO prefs VALUES('Level', 3), (NULL, 1);", {{"Level", 3}}, "a key that is not text"},
+    {"blob key", "INSERT INTO prefs VALUES('Level', 3), (x'4c6576656c', 9);", {{"Level", 3}},
+     "a key that is not text"},
+};
+
+// Tables a little unlike the game's own; all their values are good.
+struct LayoutCase {
+    const char* name;
+    const char* table;
+};
+
+const LayoutCase kLayoutCases[] = {
+    {"no NOT NULL", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER);"},
+    {"type INT", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INT NOT NULL);"},
+    {"extra column", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, note TEXT);"},
+    {"no key", "CREATE TABLE prefs(key TEXT, value INTEGER NOT NULL);"},
+};
+
+void expectSalvaged(const fs::path& file, const std::string& bytes, const Values& kept, const std::string& dropped) {
+    testing::internal::CaptureStderr();
+    {
+        host::SqlitePrefs store(file);
+        EXPECT_EQ(store.all(), kept);
+        EXPECT_FALSE(store.dirty()) << "the kept values are in the new file already";
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    const fs::path moved = withSuffix(file, ".damaged");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(dropped), std::string::npos) << err;
+    EXPECT_NE(err.find("moved to " + moved.string()), std::string::npos) << err;
+    EXPECT_NE(err.find(kept.empty() ? std::string("empty profile") : "the " + std::to_string(kept.size()) + " value"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(sameBytes(moved, bytes));
+
+    // The new file is the game's own and opens without a word.
+    testing::internal::CaptureStderr();
+    host::SqlitePrefs store(file);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(store.all(), kept);
+}
+
+TEST_F(SqlitePrefsTest, ANearMissFileKeepsEveryUsableValue) {
+    for (const auto& c : kSalvageCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        sqliteFile(file(), std::string(kPrefsTable) + c.sql);
+        expectSalvaged(file(), readBytes(file()), c.kept, c.dropped);
+    }
+    Values all;
+    for (int i = 0; i < 17; ++i) all["key" + std::to_string(i)] = i * 1000 - 3;
+    std::string rows = "INSERT INTO prefs(key, value) VALUES";
+    for (const auto& [key, value] : all) rows += "('" + key + "', " + std::to_string(value) + "),";
+    rows.back() = ';';
+    for (const auto& c : kLayoutCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        sqliteFile(file(), std::string(c.table) + rows);
+        expectSalvaged(file(), readBytes(file()), all, "laid out otherwise");
+    }
+}
+
+TEST_F(SqlitePrefsTest, NoUsableColumnsKeepNothing) {
+    sqliteFile(file(), "CREATE TABLE prefs(name TEXT, score REAL); INSERT INTO prefs VALUES('level', 3);");
+    expectSalvaged(file(), readBytes(file()), {}, "no key and value columns");
+}
+
 TEST_F(SqlitePrefsTest, DamagedFileTakesItsLogAlong) {
     // The bad value lives only in the log, as after a crash before a checkpoint.
     {
@@ -331,7 +428,7 @@ TEST_F(SqlitePrefsTest, DamagedFileTakesItsLogAlong) {
     testing::internal::CaptureStderr();
     {
         host::SqlitePrefs store(file());
-        EXPECT_TRUE(store.all().empty());
+        EXPECT_EQ(store.all(), (Values{{"level", 3}}));
     }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -358,12 +455,16 @@ TEST_F(SqlitePrefsTest, LaterDamageNeverOverwritesAnEarlierCopy) {
         EXPECT_TRUE(sameBytes(withSuffix(file(), copies[i]), "damaged file number " + std::to_string(i)));
 }
 
-TEST_F(SqlitePrefsTest, FileIsPrivateToTheUser) {
+// A file the game makes is private from its first moment, whatever the umask;
+// a file it finds is the player's, and keeps its mode.
+TEST_F(SqlitePrefsTest, FileIsPrivateToTheUserWhenTheGameMakesIt) {
     struct Case {
         const char* name;
         std::optional<unsigned> existing;  // mode of a file already there
+        unsigned expected;
     };
-    for (const Case& c : {Case{"new file", std::nullopt}, Case{"lax file", 0644u}, Case{"read-only file", 0400u}}) {
+    for (const Case& c : {Case{"new file", std::nullopt, 0600u}, Case{"lax file", 0644u, 0644u},
+                          Case{"group file", 0660u, 0660u}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -377,11 +478,12 @@ TEST_F(SqlitePrefsTest, FileIsPrivateToTheUser) {
             host::SqlitePrefs store(file());
             store.set("coins", 1);
             store.commit();
-            EXPECT_EQ(mode(file()), 0600u);
-            EXPECT_EQ(mode(wal()), 0600u);
+            EXPECT_EQ(mode(file()), c.expected);
+            EXPECT_EQ(mode(wal()), c.expected) << "the log takes the file's mode";
         }
         ::umask(umaskBefore);
-        EXPECT_EQ(mode(file()), 0600u);
+        EXPECT_EQ(mode(file()), c.expected);
+        EXPECT_EQ(host::SqlitePrefs(file()).get("coins"), 1);
     }
 }
 
@@ -396,13 +498,35 @@ TEST_F(SqlitePrefsTest, MissingDirectoriesAreCreatedPrivate) {
     EXPECT_EQ(host::SqlitePrefs(nested).get("coins"), 2);
 }
 
-TEST_F(SqlitePrefsTest, UnopenablePathThrowsAndMovesNothing) {
-    // A directory where the file should be: not a damaged file, and nothing to start on.
+// What is not a regular file at the path is never moved or changed: a path the
+// player gave is refused, the game's own path leaves the game without a file
+// (it starts, keeps nothing, and says so at quit when something changed).
+TEST_F(SqlitePrefsTest, AFolderAtThePathIsLeftAlone) {
     fs::create_directories(file());
     writeBytes(file() / "keep", "kept");
-    EXPECT_THROW(host::SqlitePrefs store(file()), std::runtime_error);
+    EXPECT_THROW(host::SqlitePrefs(file(), host::SqlitePrefs::Origin::Given), host::RefusedStore);
+    EXPECT_EQ(readBytes(file() / "keep"), "kept");
+
+    testing::internal::CaptureStderr();
+    {
+        host::SqlitePrefs store(file());
+        EXPECT_FALSE(store.saving());
+        EXPECT_TRUE(store.finish()) << "nothing changed, nothing lost";
+    }
+    {
+        host::SqlitePrefs store(file());
+        store.set("Money", 5);
+        store.commit();
+        EXPECT_TRUE(store.dirty());
+        EXPECT_FALSE(store.finish());
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+    EXPECT_NE(err.find("cannot be saved"), std::string::npos) << err;
+    EXPECT_NE(err.find("at quit"), std::string::npos) << err;
     EXPECT_EQ(readBytes(file() / "keep"), "kept");
     EXPECT_FALSE(fs::exists(withSuffix(file(), ".damaged")));
+    EXPECT_FALSE(fs::exists(withSuffix(file(), "-journal")));
 }
 
 // Sets or clears an environment variable for one scope.

@@ -37,6 +37,28 @@ TEST(HostWeb, OnlyHttpAndHttpsAddressesWithoutSpacesOrControlCharactersAreWebAdd
     for (const Case& c : cases) EXPECT_EQ(host::isWebAddress(c.url), c.accepted) << '"' << c.url << '"';
 }
 
+TEST(HostWeb, ARefusedAddressIsShownWithItsControlBytesEscaped) {
+    struct Case {
+        std::string url, shown;
+    };
+    const std::vector<Case> cases = {
+        {"javascript:alert(1)", "javascript:alert(1)"},
+        {"\x1b]0;pwned\x07\x1b[2J", "\\x1b]0;pwned\\x07\\x1b[2J"},
+        {"a\nb\rc\\d", "a\\x0ab\\x0dc\\x5cd"},
+        {std::string("nul") + '\0' + "\xc3\xa9", "nul\\x00\\xc3\\xa9"},
+        {std::string(250, 'x'), std::string(200, 'x') + "..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host::printableAddress(c.url), c.shown);
+
+    // What the window's opener prints of a refused address.
+    testing::internal::CaptureStderr();
+    host::SystemWeb web;
+    EXPECT_FALSE(web.open("file:///\x1b[31mred"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+    EXPECT_NE(err.find("file:///\\x1b[31mred"), std::string::npos) << err;
+}
+
 TEST(HostWeb, TheRecordingOpenerKeepsOnlyWebAddressesInOrder) {
     host::RecordingWeb web;
     EXPECT_TRUE(web.open("https://example.org/one"));

@@ -1,0 +1,141 @@
+#pragma once
+// A bare Box2D world that mirrors the bodies of the game's world, for
+// benchmarks that compare a game frame with stepping the same bodies alone.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "host/physics.h"
+
+namespace bench {
+
+// The same bodies in a bare Box2D world: a copy of every body of the game's
+// world, made when it appears there and dropped when it goes.
+class BareMirror {
+public:
+    BareMirror() : world_(b2Vec2(0, host::kGravity)) {}
+
+    // What changed in the game's world since the last call, to replay later.
+    struct Change {
+        std::vector<std::pair<std::uintptr_t, b2Body*>> added;  // bodies of the game's world, copied at once
+        std::vector<std::uintptr_t> removed;
+    };
+    struct Copy {
+        b2BodyDef def;
+        std::vector<std::unique_ptr<b2Shape>> shapes;
+        std::vector<b2FixtureDef> fixtures;
+    };
+    // A body the game placed (floor, walls, cube, barriers), where it put it.
+    struct Placed {
+        std::uintptr_t id;
+        b2Vec2 position;
+        float angle;
+        bool enabled;
+    };
+    struct Frame {
+        std::vector<std::pair<std::uintptr_t, std::shared_ptr<Copy>>> added;
+        std::vector<std::uintptr_t> removed;
+        std::vector<Placed> placed;
+    };
+
+    Frame diff(b2World& game) {
+        Frame f;
+        std::set<std::uintptr_t> present;
+        for (b2Body* b = game.GetBodyList(); b; b = b->GetNext()) {
+            const std::uintptr_t id = b->GetUserData().pointer;
+            present.insert(id);
+            if (known_.insert(id).second) f.added.emplace_back(id, copyOf(b));
+            // The moving arena: the same bodies make the same moves in the bare world.
+            if (b->GetType() != b2_dynamicBody) {
+                const Placed now{id, b->GetPosition(), b->GetAngle(), b->IsEnabled()};
+                auto [it, fresh] = placed_.try_emplace(id, now);
+                const Placed& was = it->second;
+                if (fresh || was.position.x != now.position.x || was.position.y != now.position.y ||
+                    was.angle != now.angle || was.enabled != now.enabled) {
+                    f.placed.push_back(now);
+                    it->second = now;
+                }
+            }
+        }
+        for (auto it = known_.begin(); it != known_.end();) {
+            if (!present.count(*it)) {
+                f.removed.push_back(*it);
+                placed_.erase(*it);
+                it = known_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return f;
+    }
+
+    void apply(const Frame& f) {
+        for (std::uintptr_t id : f.removed) {
+            world_.DestroyBody(bodies_.at(id));
+            bodies_.erase(id);
+        }
+        for (const auto& [id, copy] : f.added) {
+            b2Body* b = world_.CreateBody(&copy->def);
+            for (const b2FixtureDef& fd : copy->fixtures) b->CreateFixture(&fd);
+            bodies_[id] = b;
+        }
+        for (const Placed& p : f.placed) {
+            b2Body* b = bodies_.at(p.id);
+            if (b->IsEnabled() != p.enabled) b->SetEnabled(p.enabled);
+            b->SetTransform(p.position, p.angle);
+            b->SetAwake(true);
+            // As the game's world does: what sleeps on a moved static body wakes.
+            if (b->GetType() == b2_staticBody) wakeAround(b);
+        }
+    }
+
+    b2World& world() { return world_; }
+
+private:
+    void wakeAround(b2Body* body) {
+        struct Waker final : b2QueryCallback {
+            bool ReportFixture(b2Fixture* f) override {
+                if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+                return true;
+            }
+        } waker;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) world_.QueryAABB(&waker, f->GetAABB(0));
+    }
+
+    static std::shared_ptr<Copy> copyOf(b2Body* b) {
+        auto c = std::make_shared<Copy>();
+        c->def.type = b->GetType();
+        c->def.position = b->GetPosition();
+        c->def.angle = b->GetAngle();
+        c->def.linearVelocity = b->GetLinearVelocity();
+        c->def.angularVelocity = b->GetAngularVelocity();
+        c->def.enabled = b->IsEnabled();
+        c->def.allowSleep = b->IsSleepingAllowed();
+        c->def.fixedRotation = b->IsFixedRotation();
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            if (f->GetType() == b2Shape::e_circle)
+                c->shapes.push_back(std::make_unique<b2CircleShape>(*static_cast<b2CircleShape*>(f->GetShape())));
+            else
+                c->shapes.push_back(std::make_unique<b2PolygonShape>(*static_cast<b2PolygonShape*>(f->GetShape())));
+            fd.shape = c->shapes.back().get();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            c->fixtures.push_back(fd);
+        }
+        return c;
+    }
+
+    b2World world_;
+    std::set<std::uintptr_t> known_;
+    std::map<std::uintptr_t, Placed> placed_;
+    std::map<std::uintptr_t, b2Body*> bodies_;
+};
+
+}  // namespace bench
