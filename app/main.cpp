@@ -1,5 +1,15 @@
 // bombcube: plays the game in a window, or with --headless runs driver scripts.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -8,13 +18,34 @@
 #include "bot/Run.h"
 #include "host/game.h"
 #include "host/headless/driver.h"
+#include "host/recording.h"
+#include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
+#include "host/sdl/painter.h"
 #include "host/sdl/window.h"
 #include "host/sqlite_prefs.h"
+#include "host/version.h"
 #include "host/web.h"
+#include "scenes/Controls.h"
+#include "scenes/Recordings.h"
 #include "scenes/Scenes.h"
 
 namespace {
+
+std::filesystem::path lastSessionPath(const std::filesystem::path& store) {
+    return store.parent_path() / "last.play";
+}
+
+bool writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    // What a player did is theirs, as their profile is.
+    std::error_code ec;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+    return static_cast<bool>(out);
+}
 
 // The exit code of a run whose profile changes could not be saved.
 constexpr int kNotSaved = 3;
@@ -25,16 +56,37 @@ int playInWindow(const std::vector<std::string>& args) {
         std::cerr << "bombcube: " << *error << "\n" << host::sdl::kWindowUsage << "\n";
         return 2;
     }
-    const auto& options = std::get<host::sdl::WindowOptions>(parsed);
+    auto options = std::get<host::sdl::WindowOptions>(parsed);
     try {
         using Origin = host::SqlitePrefs::Origin;
-        host::SqlitePrefs prefs(options.store ? std::filesystem::path(*options.store) : host::SqlitePrefs::defaultPath(),
-                                options.store ? Origin::Given : Origin::Default);
+        const std::filesystem::path storePath =
+            options.store ? std::filesystem::path(*options.store) : host::SqlitePrefs::defaultPath();
+        host::SqlitePrefs prefs(storePath, options.store ? Origin::Given : Origin::Default);
         host::sdl::HouseAds ads;
         host::SystemWeb web;
         host::Game game({prefs, ads, web}, game::scenes());
+        // Every session its own bombs; the seed goes into the recording.
+        const auto seed = static_cast<std::uint64_t>(
+            std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffffffffffffLL);
+        game.random().reseed(seed);
+
+        host::Recording recording;
+        game::beginRecording(recording, seed, prefs, game::startScene());
+        options.controls = game::controls();
+        options.inputLog = &recording;
+        options.advertFinished = [&recording](std::uint64_t played, host::ShowResult r) {
+            recording.advertResult(played, static_cast<int>(r));
+        };
+        std::uint64_t played = 0;
+        const std::filesystem::path file =
+            options.record.empty() ? lastSessionPath(storePath) : std::filesystem::path(options.record);
+        // What was played so far is kept while away, in case the program ends there.
+        options.wentAway = [&](std::uint64_t p) { writeFile(file, recording.text(p)); };
         game.loadScene(game::startScene());
-        const int code = host::sdl::runWindow(game, ads, options);
+        const int code = host::sdl::runWindow(game, ads, options, &played);
+        game::endRecording(recording, game);
+        if (!writeFile(file, recording.text(played)))
+            std::cerr << "bombcube: cannot write the recording " << file.string() << "\n";
         // A run whose last changes could not be kept does not end as a success.
         if (!prefs.finish()) return kNotSaved;
         return code;
@@ -48,13 +100,54 @@ int playInWindow(const std::vector<std::string>& args) {
     }
 }
 
+// The driver's screenshots: the window's painter on an offscreen software surface.
+bool photograph(host::Game& game, const std::string& file, int w, int h, host::headless::Picture& out,
+                std::string& error) {
+    // Offscreen drawing needs no display, only the font library.
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        error = TTF_GetError();
+        return false;
+    }
+    host::sdl::SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    host::sdl::RendererHandle renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    if (!renderer) {
+        error = SDL_GetError();
+        return false;
+    }
+    host::sdl::Painter painter(renderer.get(), host::sdl::findFont());
+    const host::Viewport kept = game.input().viewport;
+    game.input().viewport = host::letterbox(w, h);
+    painter.drawScene(game);
+    game.input().viewport = kept;
+    SDL_RenderFlush(renderer.get());
+    out.w = w;
+    out.h = h;
+    out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * w * 4],
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch, static_cast<std::size_t>(w) * 4);
+    if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
+        error = IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--version") {
+        std::cout << "bombcube " << host::kVersion << "\n";
+        return 0;
+    }
     if (!args.empty() && args[0] == "--headless") {
         args.erase(args.begin());
-        return host::headless::run(args, std::cout, std::cerr);
+        return host::headless::run(args, std::cout, std::cerr, photograph);
     }
     if (!args.empty() && args[0] == "--bot") {
         args.erase(args.begin());

@@ -18,6 +18,7 @@ void TimeBomb::onCollisionBegin(host::Object& other) {
     if (other.tag() == "Ground") {
         RedBomb::shooting = false;
         CameraShaking::shouldShake = true;
+        game().cues().post("drop", object().position());
         setShown(timePanel, false);
     }
     if (other.tag() == "Player" || other.tag() == "Barier") {
@@ -27,6 +28,7 @@ void TimeBomb::onCollisionBegin(host::Object& other) {
         TimeBombe();
         object().setShown(false);
         if (host::Object* fx = find(ParticleTimeBomb::psTime)) game().emit(*fx, 80);
+        game().cues().post("slowtime", object().position());
     }
 }
 

@@ -1,7 +1,9 @@
-// The cost of drawing a busy frame with the window's painter, against a bare
-// SDL2 loop that draws the same shapes, texts and particles with no scene to
-// walk. Both draw with SDL's software renderer into a 1280 × 720 surface, so no
-// display is needed; the painter's frame should cost at most 1.3 × the bare one.
+// The window's costs: a drawn frame of level 4 at its busiest with the game's
+// look, against a bare SDL2 loop that draws the very same shapes, texts and
+// particles (the painter's own calls, recorded once and merged where they can
+// be) with no scene to walk, at 1280 × 720 and 2400 × 1080; and the pacing of
+// a real window over 600 frames (that one needs a display: run under xvfb-run).
+// The painter's frame should cost at most 1.3 × the bare one.
 //
 // The file needs the window library (and so SDL's headers); in a bench build
 // without it, it holds nothing.
@@ -11,7 +13,9 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,57 +23,20 @@
 #include "host/game.h"
 #include "host/prefs.h"
 #include "host/sdl/handles.h"
+#include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
 #include "host/sdl/window.h"
 #include "host/web.h"
+#include "profile/Fields.h"
+#include "scenes/Controls.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
-constexpr int kRects = 60, kCircles = 12, kTexts = 8, kParticles = 240;
-
-// A level at its busiest: bricks and bombs in the arena, a score that changes
-// every frame, a few captions, a bar and a cloud of particles.
-void buildBusy(host::Game& g) {
-    host::ObjectDef cam;
-    cam.camera = host::CameraDef{};
-    cam.position = {0, 0, -10};
-    g.create(cam);
-    for (int i = 0; i < kRects; ++i) {
-        host::ObjectDef d;
-        d.position = {-8 + static_cast<float>(i % 12) * 1.4f, -4 + static_cast<float>(i / 12) * 1.6f, 0};
-        d.shape = host::ShapeDef{host::ShapeKind::Rect, {1.2f, 1.2f}, {0.3f, 0.5f, 0.9f, 1}};
-        g.create(d);
-    }
-    for (int i = 0; i < kCircles; ++i) {
-        host::ObjectDef d;
-        d.position = {-7 + static_cast<float>(i) * 1.3f, 3.5f, -1};
-        d.shape = host::ShapeDef{host::ShapeKind::Circle, {0.8f, 0.8f}, {0.9f, 0.2f, 0.2f, 1}};
-        g.create(d);
-    }
-    for (int i = 0; i < kTexts; ++i) {
-        host::ObjectDef d;
-        d.name = "text" + std::to_string(i);
-        d.space = host::Space::Screen;
-        d.position = {-6 + static_cast<float>(i % 4) * 4, 4.4f - static_cast<float>(i / 4) * 0.8f, 0};
-        d.text = host::TextDef{"Caption " + std::to_string(i), 0.45f, {1, 1, 1, 1}, host::Align::Center};
-        g.create(d);
-    }
-    host::ObjectDef bar;
-    bar.space = host::Space::Screen;
-    bar.position = {0, -4.6f, 0};
-    bar.fill = host::FillDef{{6, 0.3f}, {0.65f, 0.3f, 0.9f, 1}, 0.6f};
-    g.create(bar);
-    host::ObjectDef fx;
-    fx.name = "fx";
-    fx.particles = host::ParticleDef{{1, 0.6f, 0.1f, 1}, 3, 100, 0.08f};
-    g.create(fx);
-}
-
 struct Target {
-    Target() {
+    Target(int w, int h) {
         ttf = TTF_Init() == 0;
-        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32));
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
         renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
     }
     ~Target() {
@@ -81,108 +48,163 @@ struct Target {
     host::sdl::RendererHandle renderer;
 };
 
-struct BusyGame {
-    BusyGame() : game({prefs, ads, web}, {{"Busy", buildBusy}}) {
-        game.input().viewport = host::sdl::letterbox(kWidth, kHeight);
-        game.loadScene("Busy");
+// Level 4 at its busiest: its own wave under way, every kind of bomb in the
+// air, bursts of every effect holder, a landing, a catch and a hit just now.
+struct BusyLevel {
+    BusyLevel(int w, int h) {
+        fields.restore();
+        prefs.set("HighScore", 900);
+        prefs.set("Attemps", 3);
+        prefs.set("xHearts", 3);
+        prefs.set("Level", 4);
+        game.input().viewport = host::letterbox(w, h);
+        game.loadScene("1lvl");
+        for (int i = 0; i < 240; ++i) game.frame();
+        const char* kinds[] = {"RedBomb", "MedicalBomb", "MoneyBomb", "BarierBomb", "TimeBomb"};
+        for (int i = 0; i < 30; ++i)
+            game.instantiate(game.findTemplate(kinds[i % 5]),
+                             {-7.5f + static_cast<float>(i % 10) * 1.6f, 0.5f + static_cast<float>(i / 10) * 1.5f, 0});
+        for (const char* fx : {"ParticleRed", "ParticleRed2", "MoneyParticle", "ParticleMediacl", "DeathParticle"})
+            game.emit(*game.findByName(fx), 60);
+        for (int i = 0; i < 6; ++i) game.frame();
+        game.cues().post("landing", {3, -3.2f, 0});
+        game.cues().post("money", {-2, -2.5f, 0});
+        game.cues().post("hit", {0, -2.8f, 0});
         game.frame();
-        host::Object& fx = *game.findByName("fx");
-        game.emit(fx, kParticles);
-        game.frame();  // spread them out
-        for (int i = 0; i < 20; ++i) game.frame();
     }
+    ~BusyLevel() { fields.restore(); }
+    game::FieldSnapshot fields;
     host::MemoryPrefs prefs;
     host::ScriptedAds ads;
     host::RecordingWeb web;
-    host::Game game;
+    host::Game game{{prefs, ads, web}, game::scenes()};
 };
 
-void BM_PainterFrame(benchmark::State& state) {
-    Target t;
-    BusyGame b;
+void BM_LookFrame(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Target t(w, h);
+    BusyLevel b(w, h);
     host::sdl::Painter painter(t.renderer.get(), host::sdl::findFont());
-    host::TextElement& score = *b.game.findByName("text0")->text();
+    host::TextElement& score = *b.game.findByName("scoreText")->text();
     int n = 0;
     for (auto _ : state) {
-        score.setText("Score " + std::to_string(++n));
+        // A new score every frame: one text rasterised a frame, as in play.
+        score.setText(std::to_string(1000 + ++n));
         painter.drawScene(b.game);
         painter.endFrame();
         SDL_RenderFlush(t.renderer.get());
     }
 }
-BENCHMARK(BM_PainterFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookFrame)->Args({1280, 720})->Args({2400, 1080})->Unit(benchmark::kMicrosecond);
 
-// The same picture from precomputed pixels: what any SDL loop must at least do.
+// The same picture from the painter's recorded calls: what any SDL loop must at least do.
 void BM_BareSdlFrame(benchmark::State& state) {
-    Target t;
-    BusyGame b;
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Target t(w, h);
+    BusyLevel b(w, h);
     SDL_Renderer* r = t.renderer.get();
-    const float unit = kHeight / 10.0f;
-    std::vector<SDL_FRect> rects;
-    std::vector<SDL_Vertex> circles, particles;
-    std::vector<int> particleIndices;
-    for (host::Object* o : b.game.objects()) {
-        const host::Renderer* shape = o->renderer();
-        if (!shape) continue;
-        const host::Vec2 c = b.game.worldToScreen(o->position());
-        const float w = shape->size().x * unit, h = shape->size().y * unit;
-        if (shape->kind() == host::ShapeKind::Rect) {
-            rects.push_back({c.x - w / 2, c.y - h / 2, w, h});
+    // The painter stays, unused after this, so the textures of the recorded calls stay too.
+    host::sdl::Painter painter(r, host::sdl::findFont());
+    painter.drawScene(b.game);
+    painter.endFrame();
+    std::vector<host::sdl::DrawCall> calls;
+    painter.record(&calls);
+    painter.drawScene(b.game);
+    painter.record(nullptr);
+    // Untextured triangles in a row with the same blending become one call.
+    std::vector<host::sdl::DrawCall> merged;
+    for (host::sdl::DrawCall& c : calls) {
+        if (!merged.empty() && c.kind == host::sdl::DrawCall::Geometry && !c.texture &&
+            merged.back().kind == host::sdl::DrawCall::Geometry && !merged.back().texture &&
+            merged.back().blended == c.blended) {
+            auto& into = merged.back();
+            const int base = static_cast<int>(into.vertices.size());
+            into.vertices.insert(into.vertices.end(), c.vertices.begin(), c.vertices.end());
+            for (int i : c.indices) into.indices.push_back(base + i);
             continue;
         }
-        for (int i = 0; i < 16; ++i) {
-            const float a0 = static_cast<float>(i) * 6.2831853f / 16, a1 = static_cast<float>(i + 1) * 6.2831853f / 16;
-            const SDL_Color col{230, 51, 51, 255};
-            circles.push_back({{c.x, c.y}, col, {0, 0}});
-            circles.push_back({{c.x + w / 2 * std::cos(a0), c.y + h / 2 * std::sin(a0)}, col, {0, 0}});
-            circles.push_back({{c.x + w / 2 * std::cos(a1), c.y + h / 2 * std::sin(a1)}, col, {0, 0}});
-        }
+        merged.push_back(std::move(c));
     }
-    for (const host::Particle& p : b.game.findByName("fx")->particles()->live()) {
-        const host::Vec2 c = b.game.worldToScreen({p.position.x, p.position.y, 0});
-        const float half = 0.04f * unit;
-        const SDL_Color col{255, 153, 26, 255};
-        const int base = static_cast<int>(particles.size());
-        particles.push_back({{c.x - half, c.y - half}, col, {0, 0}});
-        particles.push_back({{c.x + half, c.y - half}, col, {0, 0}});
-        particles.push_back({{c.x + half, c.y + half}, col, {0, 0}});
-        particles.push_back({{c.x - half, c.y + half}, col, {0, 0}});
-        particleIndices.insert(particleIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    host::sdl::FontHandle font(TTF_OpenFont(host::sdl::findFont().c_str(), static_cast<int>(0.45f * unit)));
-    auto rasterise = [&](const std::string& s) {
-        host::sdl::SurfaceHandle surface(TTF_RenderUTF8_Blended(font.get(), s.c_str(), {255, 255, 255, 255}));
-        return host::sdl::TextureHandle(SDL_CreateTextureFromSurface(r, surface.get()));
-    };
-    std::vector<host::sdl::TextureHandle> captions;
-    for (int i = 1; i < kTexts; ++i) captions.push_back(rasterise("Caption " + std::to_string(i)));
-    // Texts at their own size, blended, as every text is drawn.
-    auto copyAt = [r](SDL_Texture* tex, float x, float y) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-        const SDL_FRect at{x, y, static_cast<float>(w), static_cast<float>(h)};
-        SDL_RenderCopyF(r, tex, nullptr, &at);
-    };
+    const std::string fontFile = host::sdl::findFont();
+    host::sdl::FontHandle font(fontFile.empty() ? nullptr : TTF_OpenFont(fontFile.c_str(), h * 7 / 100));
     int n = 0;
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 18, 20, 30, 255);
-        SDL_RenderClear(r);
-        SDL_SetRenderDrawColor(r, 77, 128, 230, 255);
-        for (const SDL_FRect& rect : rects) SDL_RenderFillRectF(r, &rect);
-        SDL_RenderGeometry(r, nullptr, circles.data(), static_cast<int>(circles.size()), nullptr, 0);
-        SDL_RenderGeometry(r, nullptr, particles.data(), static_cast<int>(particles.size()), particleIndices.data(),
-                           static_cast<int>(particleIndices.size()));
-        const auto score = rasterise("Score " + std::to_string(++n));
-        copyAt(score.get(), 100, 20);
-        for (std::size_t i = 0; i < captions.size(); ++i)
-            copyAt(captions[i].get(), static_cast<float>(200 + 250 * (i % 4)), static_cast<float>(20 + 50 * (i / 4)));
-        SDL_SetRenderDrawColor(r, 166, 77, 230, 255);
-        const SDL_FRect barRect{400, 680, 230, 20};
-        SDL_RenderFillRectF(r, &barRect);
+        for (const host::sdl::DrawCall& c : merged) {
+            switch (c.kind) {
+            case host::sdl::DrawCall::Clip: SDL_RenderSetClipRect(r, c.clipped ? &c.clip : nullptr); break;
+            case host::sdl::DrawCall::Clear:
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderClear(r);
+                break;
+            case host::sdl::DrawCall::Rect:
+                SDL_SetRenderDrawBlendMode(r, c.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRectF(r, &c.rect);
+                break;
+            case host::sdl::DrawCall::Geometry:
+                SDL_SetRenderDrawBlendMode(r, c.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_RenderGeometry(r, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                                   c.indices.data(), static_cast<int>(c.indices.size()));
+                break;
+            case host::sdl::DrawCall::Copy:
+                SDL_SetTextureBlendMode(c.texture, c.textureBlend);
+                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                SDL_RenderCopyF(r, c.texture, nullptr, &c.rect);
+                break;
+            }
+        }
+        // The score's new text, rasterised and drawn as the painter does.
+        if (font) {
+            host::sdl::SurfaceHandle s(
+                TTF_RenderUTF8_Blended(font.get(), std::to_string(1000 + ++n).c_str(), {255, 255, 255, 255}));
+            host::sdl::TextureHandle tex(SDL_CreateTextureFromSurface(r, s.get()));
+            const SDL_FRect at{static_cast<float>(w) / 2, 20, static_cast<float>(s->w), static_cast<float>(s->h)};
+            SDL_RenderCopyF(r, tex.get(), nullptr, &at);
+        }
         SDL_RenderFlush(r);
     }
+    state.counters["calls"] = static_cast<double>(calls.size());
+    state.counters["merged_calls"] = static_cast<double>(merged.size());
 }
-BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSdlFrame)->Args({1280, 720})->Args({2400, 1080})->Unit(benchmark::kMicrosecond);
+
+// A real window on the default renderer, 600 frames of the level: the median
+// and the spread of the intervals between frames, on the steady clock.
+void BM_WindowPacing(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no DISPLAY: run under xvfb-run");
+        return;
+    }
+    for (auto _ : state) {
+        BusyLevel b(1280, 720);
+        host::sdl::HouseAds ads;
+        host::Game game({b.prefs, ads, b.web}, game::scenes());
+        game.loadScene("1lvl");
+        host::sdl::WindowOptions o;
+        o.frames = 600;
+        o.sound = false;
+        o.controls = game::controls();
+        o.pauseWhenUnfocused = false;
+        std::vector<double> at;
+        at.reserve(700);
+        o.everySlot = [&](const host::sdl::Slot&) {
+            at.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                             .count());
+        };
+        host::sdl::runWindow(game, ads, o);
+        std::vector<double> gaps;
+        for (std::size_t i = 1; i < at.size(); ++i) gaps.push_back(at[i] - at[i - 1]);
+        std::sort(gaps.begin(), gaps.end());
+        if (gaps.empty()) continue;
+        state.counters["median_ms"] = gaps[gaps.size() / 2];
+        state.counters["p5_ms"] = gaps[gaps.size() * 5 / 100];
+        state.counters["p95_ms"] = gaps[gaps.size() * 95 / 100];
+        state.counters["slots"] = static_cast<double>(at.size());
+    }
+}
+BENCHMARK(BM_WindowPacing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -62,6 +62,7 @@ void Boss::onFrame() {
     self.setRotation(10 + std::sin(half));
 
     if (hp <= 0) {
+        if (!TapCubik::win) game().cues().post("bossWin", object().position());
         TapCubik::win = true;
         TapCubik::bossLOSE = false;
         TapCubik::loseB = false;
@@ -178,6 +179,7 @@ void Boss::ForthStage() {
         h = addSat(h, 1);
         log().line(std::to_string(hp));
         CamerShake::damageForBoss = true;
+        game().cues().post("bossHit", object().position());
         after(1, &Boss::StopFirth);
         return;
     }

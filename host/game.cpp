@@ -297,6 +297,7 @@ void Game::clearScene() {
     spawned_.clear();
     physics_->clear();
     pressed_ = 0;
+    cues_.clear();
 }
 
 void Game::performLoad() {
@@ -468,6 +469,18 @@ Object* Game::hitTest(Vec2 screen) const {
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
         Object& o = **it;
         if (o.space_ == Space::Screen && o.pointerArea_ && !o.destroyed_ && o.shown() && inside(o, view)) return &o;
+    }
+    // A finger is wider than a small button: a miss close by still takes it.
+    auto near = [](Object& o, Vec2 p) {
+        const Vec3 c = o.position();
+        const Vec3 s = o.worldScale();
+        const Vec2 a = *o.pointerArea_;
+        const float w = std::max(std::abs(a.x * s.x), kMinTouch), h = std::max(std::abs(a.y * s.y), kMinTouch);
+        return std::abs(p.x - c.x) <= w / 2 && std::abs(p.y - c.y) <= h / 2;
+    };
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+        Object& o = **it;
+        if (o.space_ == Space::Screen && o.pointerArea_ && !o.destroyed_ && o.shown() && near(o, view)) return &o;
     }
     const Vec3 w = screenToWorld(screen);
     Object* best = nullptr;

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/cues.h"
 #include "host/input.h"
 #include "host/log.h"
 #include "host/physics.h"
@@ -92,6 +93,12 @@ public:
     // The same through a camera found before (mainCamera() searches the scene).
     Vec2 worldToScreen(Vec3 world, const Object* camera) const;
     Vec2 screenToView(Vec2 screen) const;
+    // The smallest touch target, in view units (an eighth of the view's
+    // height): a press that misses every button but lands within this of a
+    // smaller one's centre goes to it.
+    static constexpr float kMinTouch = 1.25f;
+    // The object the held pointer pressed, while it is held; 0 otherwise.
+    std::uint64_t heldObject() const { return held_ ? pressed_ : 0; }
     Vec2 viewToScreen(Vec2 view) const;
 
     // Emits n particles from an object's effect; the count is what tests read.
@@ -102,6 +109,9 @@ public:
     Web& web() { return services_.web; }
     Random& random() { return random_; }
     Log& log() { return log_; }
+    // Named moments for the looks and the sound; cleared when a scene loads.
+    Cues& cues() { return cues_; }
+    const Cues& cues() const { return cues_; }
     Physics& physics() { return *physics_; }
 
     // Used by the script base.
@@ -188,6 +198,7 @@ private:
     double gameTime_ = 0;
     double physicsOwed_ = 0;
     std::uint64_t frameCount_ = 0;
+    Cues cues_{frameCount_};
 
     Input input_;
     std::uint64_t pressed_ = 0;

@@ -13,6 +13,7 @@ void BarierBomb::onCollisionBegin(host::Object& other) {
         return;
     }
     Barier::isActiveBarier = true;
+    game().cues().post("barrier", object().position());
     Barier::idleBarier = false;
     CameraShaking::shouldShake = true;
     object().destroy();

@@ -14,6 +14,7 @@ void MedicalBomb::onCollisionBegin(host::Object& other) {
     const std::string& tag = other.tag();
     if (tag == "Ground") {
         RedBomb::shooting = false;
+        game().cues().post("drop", object().position());
         object().destroy();
         CameraShaking::shouldShake = true;
     }
@@ -26,6 +27,7 @@ void MedicalBomb::onCollisionBegin(host::Object& other) {
         }
         object().destroy();
         if (host::Object* fx = find(ParticleMediacl::psMed)) game().emit(*fx, 150);
+        game().cues().post("heal", object().position());
     }
 }
 

@@ -17,6 +17,7 @@ void MoneyBomb::onCollisionBegin(host::Object& other) {
     object().setShown(false);
     CameraShaking::shouldShake = true;
     if (host::Object* fx = find(MoneyParticle::psMoney)) game().emit(*fx, 200);
+    game().cues().post("money", object().position());
     TapCube::moneyBomb = true;
 }
 

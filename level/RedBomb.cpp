@@ -26,6 +26,7 @@ void RedBomb::onCollisionBegin(host::Object& other) {
         shooting = false;
         const host::Ref effect = object().localPosition().x < 0 ? ParticleRed::ps : ParticleRed2::ps2;
         if (host::Object* fx = find(effect)) game().emit(*fx, 3);
+        game().cues().post("landing", object().position());
         SpawnBombs::score = addSat(SpawnBombs::score, 1);
         object().destroy();
         CameraShaking::shouldShake = true;
@@ -34,6 +35,7 @@ void RedBomb::onCollisionBegin(host::Object& other) {
         CameraShaking::shouldShake = true;
         // Bombs still falling after the last heart went take nothing more.
         if (SaveInformation::xHearts > 0) --SaveInformation::xHearts;
+        game().cues().post("hit", object().position());
         if (lifes > 0) --lifes;
         object().destroy();
         shooting = true;

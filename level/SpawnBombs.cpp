@@ -80,6 +80,7 @@ void SpawnBombs::onFrame() {
     } else if (level != 0) {
         static constexpr std::int32_t threshold[] = {0, 200, 500, 800, 1200};
         if (level >= 1 && level <= 4 && score > threshold[level]) {
+            if (host::Object* t = find(completeText); t && !t->shown()) game().cues().post("complete", t->position());
             setShown(completeText, true);
             after(kCaptionSeconds, &SpawnBombs::v);
             prefs().set("Level", level + 1);

@@ -85,6 +85,7 @@ void BuyButtonShop::book(const char* key, std::int32_t value, std::int32_t price
     SaveInformation::money = addSat(SaveInformation::money, -std::int64_t{price});
     prefs().set("Money", SaveInformation::money);
     if (host::Object* burst = find(BuyParticle::psBuy)) game().emit(*burst, 200);
+    game().cues().post("purchase", object().position());
 }
 
 void BuyButtonShop::ifHeartBuy() {

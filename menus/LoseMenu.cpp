@@ -30,6 +30,7 @@ void LoseMenu::onFrame() {
         return;
     }
     if (o == 0) {
+        game().cues().post("lost", {});
         const std::int32_t n = store.get("Attemps");
         setText(atText, withNumber("Attemps: ", n) + "/3");
         store.set("Attemps", addSat(n, -1));

@@ -1,12 +1,14 @@
 #pragma once
 // The press feedback every button gives: on press its scaled object grows by
 // a step in x and y, on release it shrinks back; the third component becomes 1.
+#include "host/game.h"
 #include "host/scene.h"
 
 namespace game {
 
 inline void pressFeedback(host::Object* o, float step) {
     if (!o) return;
+    o->game().cues().post("press", o->position());
     const host::Vec3 s = o->localScale();
     o->setLocalScale({s.x + step, s.y + step, 1});
 }

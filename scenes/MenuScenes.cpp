@@ -1,12 +1,14 @@
 // The start scene "Intro", the main menu "MainMenu" and the page "Information".
 #include "scenes/MenuScenes.h"
 
+#include "host/version.h"
 #include "menus/BackButtonShop.h"
 #include "menus/CustomButtonMainMenu.h"
 #include "menus/GoToInst.h"
 #include "menus/InformMenuBut.h"
 #include "menus/PlayButtonMainMenu.h"
 #include "menus/ShopButtonMainMenu.h"
+#include "menus/SoundButton.h"
 #include "menus/StartTapCube.h"
 #include "menus/StartText.h"
 #include "scenes/Build.h"
@@ -98,6 +100,10 @@ void buildMainMenu(host::Game& g) {
     g.create(infoCaption);
     info.add<InformMenuBut>();
 
+    // The speaker button: the sound off and on.
+    host::Object& sound = g.create(button("SoundButton", {7.1f, 4.3f}, {3.0f, 0.9f}, kButton));
+    sound.add<SoundButton>().caption = g.create(caption("soundCaption", sound.ref(), "")).ref();
+
     host::Object& page = g.create(button("GoToInst", {7.3f, -4.45f}, {2.6f, 0.6f}, kButton));
     g.create(caption("instCaption", page.ref(), "Maker's page", 0.3f));
     page.add<GoToInst>();
@@ -126,6 +132,7 @@ void buildInformation(host::Game& g) {
     };
     int k = 0;
     for (const Line& l : lines) g.create(label("line[" + std::to_string(k++) + "]", {0, l.y}, l.text, 0.34f, l.color));
+    g.create(label("version", {8.6f, -4.7f}, std::string("Version ") + host::kVersion, 0.34f, kDim, host::Align::Right));
 }
 
 }  // namespace game

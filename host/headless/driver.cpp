@@ -1,6 +1,8 @@
 #include "host/headless/driver.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +15,12 @@
 #include "host/game.h"
 #include "host/headless/parser.h"
 #include "host/prefs.h"
+#include "host/session.h"
 #include "host/sqlite_prefs.h"
 #include "host/web.h"
 #include "profile/Fields.h"
 #include "profile/SaveInformation.h"
+#include "scenes/Controls.h"
 #include "scenes/Scenes.h"
 
 namespace host::headless {
@@ -82,12 +86,15 @@ std::unique_ptr<Prefs> openStore(const std::optional<std::filesystem::path>& sto
 // One script against one fresh game.
 class Runner {
 public:
-    Runner(const Script& script, Prefs& prefs, std::ostream& out, const std::vector<game::Field>& fields)
+    Runner(const Script& script, Prefs& prefs, std::ostream& out, const std::vector<game::Field>& fields,
+           const Photographer& photographer)
         : script_(script),
           out_(out),
           fields_(fields),
+          photographer_(photographer),
           prefs_(prefs),
-          game_(Services{prefs_, ads_, web_}, game::scenes()) {
+          game_(Services{prefs_, ads_, web_}, game::scenes()),
+          session_(game_, game::controls()) {
         game_.random().reseed(1);
     }
 
@@ -137,7 +144,7 @@ private:
             game_.input().press(game_.worldToScreen(world), o.id());
             for (std::int64_t i = 0; i < c.number; ++i) {
                 if (i > 0) game_.input().move(game_.worldToScreen(world));
-                game_.frame();
+                session_.frame();
             }
             game_.input().release(game_.worldToScreen(world));
             frames(1);
@@ -154,6 +161,20 @@ private:
         case Op::AdsSupported: ads_.setSupported(c.yes); break;
         case Op::AdsReady: ads_.setReady(c.name, c.yes); break;
         case Op::AdsResult: ads_.setResult(static_cast<ShowResult>(c.number)); break;
+        case Op::Screenshot: screenshot(c); break;
+        case Op::Viewport: session_.setViewport(static_cast<int>(*c.v[0]), static_cast<int>(*c.v[1])); break;
+        case Op::PointerDown: session_.pointerDown({*c.v[0], *c.v[1]}); break;
+        case Op::PointerMove: session_.pointerMove({*c.v[0], *c.v[1]}); break;
+        case Op::PointerUp: session_.pointerUp({*c.v[0], *c.v[1]}); break;
+        case Op::KeyPress: {
+            HardKey k{};
+            keyByName(c.name, k);
+            session_.key(k);
+            break;
+        }
+        case Op::Background: session_.background(); break;
+        case Op::Foreground: session_.foreground(); break;
+        case Op::Unfocus: session_.focusLost(); break;
         case Op::PrintPrefs: printPrefs(c); break;
         case Op::PrintFields: printFields(c); break;
         case Op::PrintObjects: printObjects(c); break;
@@ -162,7 +183,34 @@ private:
     }
 
     void frames(std::int64_t n) {
-        for (std::int64_t i = 0; i < n; ++i) game_.frame();
+        for (std::int64_t i = 0; i < n; ++i) session_.frame();
+    }
+
+    void screenshot(const Command& c) {
+        if (!photographer_) throw Stop{kBadInput, "screenshots need the window's painter, which this build has not"};
+        needScene();
+        std::string error;
+        picture_ = Picture{};
+        if (!photographer_(game_, c.name, static_cast<int>(*c.v[0]), static_cast<int>(*c.v[1]), picture_, error))
+            throw Stop{kBadInput, "cannot take the screenshot " + c.name + ": " + error};
+    }
+
+    void expectPixel(const Command& c) {
+        if (picture_.rgba.empty()) throw Stop{kBadInput, "no screenshot taken yet"};
+        // View units on the picture's own letterboxed view.
+        const Viewport v = letterbox(picture_.w, picture_.h);
+        const float halfH = 5, halfW = halfH * Camera::kAspect;
+        const float fx = v.x + (*c.v[0] / halfW + 1) / 2 * v.w, fy = v.y + (1 - *c.v[1] / halfH) / 2 * v.h;
+        const int x = std::clamp(static_cast<int>(fx), 0, picture_.w - 1);
+        const int y = std::clamp(static_cast<int>(fy), 0, picture_.h - 1);
+        const std::uint8_t* p = &picture_.rgba[(static_cast<std::size_t>(y) * picture_.w + x) * 4];
+        const int want[3] = {static_cast<int>(c.number >> 16) & 255, static_cast<int>(c.number >> 8) & 255,
+                             static_cast<int>(c.number) & 255};
+        bool held = true;
+        for (int i = 0; i < 3; ++i) held = held && std::abs(p[i] - want[i]) <= c.tolerance;
+        check(held, c.expected,
+              "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ") at pixel (" +
+                  std::to_string(x) + ", " + std::to_string(y) + ")");
     }
 
     void needScene() const {
@@ -301,6 +349,8 @@ private:
             templateOf(c);
             check(c, game_.live(c.name));
             break;
+        case Op::ExpectCue: check(c, game_.cues().count(c.name)); break;
+        case Op::ExpectPixel: expectPixel(c); break;
         default: break;
         }
     }
@@ -370,10 +420,13 @@ private:
     const Script& script_;
     std::ostream& out_;
     const std::vector<game::Field>& fields_;
+    const Photographer& photographer_;
     Prefs& prefs_;
     ScriptedAds ads_;
     RecordingWeb web_;
     Game game_;
+    Session session_;
+    Picture picture_;
 };
 
 // Puts every class-wide field back as it was when the run began, before each
@@ -426,7 +479,7 @@ std::optional<std::string> readFile(const std::string& file, std::string& error)
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Photographer photographer) {
     std::optional<std::filesystem::path> store;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -458,6 +511,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Vocabulary vocabulary;
     for (const SceneDef& s : game::scenes()) vocabulary.scenes.push_back(s.name);
     vocabulary.keys = game::profileKeys();
+    vocabulary.keys.push_back(Session::kSoundKey);
     vocabulary.fields = &fields;
 
     // Every script is read before any runs.
@@ -490,7 +544,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             err << "bombcube: cannot open the store " << store->string() << ": " << e.what() << '\n';
             return kBadInput;
         }
-        const int code = Runner(script, *prefs, out, fields).run(err);
+        const int code = Runner(script, *prefs, out, fields, photographer).run(err);
         // The store says in one line what it lost.
         if (!prefs->finish()) return kNotSaved;
         if (code != kAllHeld) return code;

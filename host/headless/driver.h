@@ -24,12 +24,37 @@
 //   expect pos OBJ X Y [TOL]    world position (* skips an axis) | scale OBJ X Y [Z]
 //   expect color OBJ R G B A [TOL] | param OBJ NAME V | emitted OBJ N | timescale V
 //   expect adverts PLACEMENT N | opened URL | spawned TEMPLATE N | live TEMPLATE N
+//   expect cue NAME N           cues of that name posted since the scene loaded
+//   screenshot FILE.png [W H]   the current frame drawn by the window's painter (default 1280 720)
+//   expect pixel X Y R G B [TOL]  a pixel of the last screenshot at view (X, Y), channels 0 to 255
+//   viewport W H                the window's drawable size in pixels
+//   pointer down|move|up X Y    the raw pointer in screen pixels, delivered next frame
+//   key Escape|back|M|F11       a key as the window delivers it
+//   background | foreground     going to the background and coming back
+//   unfocus                     the window loses the focus without going to the background
 //   print prefs|fields|objects  dump to stdout
+#include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+namespace host {
+class Game;
+}
+
 namespace host::headless {
+
+// A drawn frame in RGBA bytes, row after row.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+};
+// Draws the game's current frame at w × h pixels into `out` and writes it to
+// `file` as a PNG; false with `error` set when it cannot. The window's painter
+// provides it; without one the screenshot command is refused.
+using Photographer =
+    std::function<bool(Game& game, const std::string& file, int w, int h, Picture& out, std::string& error)>;
 
 // Exit codes of a run.
 inline constexpr int kAllHeld = 0;
@@ -51,6 +76,6 @@ inline constexpr int kNotSaved = 3;
 // file could not keep what a script wrote.
 // Dumps asked for by `print` go to out. The class-wide fields are left as run()
 // found them.
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Photographer photographer = {});
 
 }  // namespace host::headless

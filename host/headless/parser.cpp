@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "host/session.h"
+
 namespace host::headless {
 
 Words splitWords(std::string_view line) {
@@ -187,6 +189,42 @@ public:
             c.v[1] = number(w_[3]);
         } else if (head == "ads") {
             readAds(c);
+        } else if (head == "screenshot") {
+            args(1, 3, "screenshot FILE.png [W H]");
+            if (w_.size() == 3) throw Malformed{"a screenshot's size is W and H: both or neither"};
+            c.op = Op::Screenshot;
+            c.name = w_[1];
+            if (c.name.size() < 5 || c.name.substr(c.name.size() - 4) != ".png")
+                throw Malformed{"a screenshot is a .png file, not " + quoted(c.name)};
+            c.v[0] = 1280;
+            c.v[1] = 720;
+            if (w_.size() == 4) {
+                c.v[0] = static_cast<float>(side(w_[2]));
+                c.v[1] = static_cast<float>(side(w_[3]));
+            }
+        } else if (head == "viewport") {
+            args(2, 2, "viewport W H");
+            c.op = Op::Viewport;
+            c.v[0] = static_cast<float>(side(w_[1]));
+            c.v[1] = static_cast<float>(side(w_[2]));
+        } else if (head == "pointer") {
+            args(3, 3, "pointer down|move|up X Y");
+            const std::string& what = w_[1];
+            if (what == "down") c.op = Op::PointerDown;
+            else if (what == "move") c.op = Op::PointerMove;
+            else if (what == "up") c.op = Op::PointerUp;
+            else throw Malformed{"pointer takes down, move or up, not " + quoted(what)};
+            c.v[0] = number(w_[2]);
+            c.v[1] = number(w_[3]);
+        } else if (head == "key") {
+            args(1, 1, "key Escape|back|M|F11");
+            host::HardKey k;
+            if (!host::keyByName(w_[1], k)) throw Malformed{"unknown key name " + quoted(w_[1]) + ", expected Escape, back, M or F11"};
+            c.op = Op::KeyPress;
+            c.name = w_[1];
+        } else if (head == "background" || head == "foreground" || head == "unfocus") {
+            args(0, 0, head);
+            c.op = head == "background" ? Op::Background : head == "foreground" ? Op::Foreground : Op::Unfocus;
         } else if (head == "expect") {
             readExpect(c);
             c.expected = joined(w_, 1);
@@ -235,6 +273,12 @@ private:
         const auto r = parseRange(word);
         if (!r) throw Malformed{"bad whole number or range " + quoted(word)};
         return *r;
+    }
+    // A picture's or a screen's side in pixels.
+    static int side(const std::string& word) {
+        const std::int32_t n = integer(word);
+        if (n < 16 || n > 8192) throw Malformed{"a side in pixels is from 16 to 8192, not " + quoted(word)};
+        return n;
     }
     static std::uint64_t seedNumber(const std::string& word) {
         const bool digits = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
@@ -419,6 +463,23 @@ private:
             c.op = what == "spawned" ? Op::ExpectSpawned : Op::ExpectLive;
             c.name = w_[2];
             c.range = range(w_[3]);
+        } else if (what == "cue") {
+            need(2, 2, "expect cue NAME N");
+            c.op = Op::ExpectCue;
+            c.name = w_[2];
+            c.range = range(w_[3]);
+        } else if (what == "pixel") {
+            need(5, 6, "expect pixel X Y R G B [TOL]");
+            c.op = Op::ExpectPixel;
+            c.v[0] = number(w_[2]);
+            c.v[1] = number(w_[3]);
+            std::int32_t rgb[3];
+            for (int i = 0; i < 3; ++i) {
+                rgb[i] = integer(w_[4 + i]);
+                if (rgb[i] < 0 || rgb[i] > 255) throw Malformed{"a colour channel is from 0 to 255, not " + quoted(w_[4 + i])};
+            }
+            c.number = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+            c.tolerance = w_.size() > 7 ? tolerance(w_[7]) : 3;
         } else {
             throw Malformed{"unknown expectation " + quoted(what)};
         }

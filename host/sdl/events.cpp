@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/game.h"
+#include "host/session.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/window.h"
 
@@ -16,11 +17,32 @@ void EventRouter::handle(const SDL_Event& e, const WindowSize& size) {
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: session_.background(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: session_.foreground(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (focusPauses_) session_.focusLost();
+            break;
+        default: break;
+        }
         break;
-    case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+    // A phone says so before and after; the session acts on the first.
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND: session_.background(); break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND: session_.foreground(); break;
+    case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        const SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) session_.key(HardKey::Back);
+        else if (k == SDLK_m) session_.key(HardKey::Mute);
+        else if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+            session_.key(HardKey::Fullscreen);
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Touches come as finger events; SDL's mouse copies of them are not a second pointer.
@@ -62,26 +84,26 @@ void EventRouter::down(Vec2 px, Device d) {
     device_ = d;
     if (ads_.showing()) {
         owner_ = Owner::Advert;
-        ads_.press(game_.screenToView(px));
+        ads_.press(session_.game().screenToView(px));
     } else {
         owner_ = Owner::Game;
-        game_.input().press(px);
+        session_.pointerDown(px);
     }
 }
 
 void EventRouter::up(Vec2 px, Device d) {
     if (owner_ == Owner::None || d != device_) return;
     switch (std::exchange(owner_, Owner::None)) {
-    case Owner::Game: game_.input().release(px); break;
-    case Owner::Advert: ads_.release(game_.screenToView(px)); break;
+    case Owner::Game: session_.pointerUp(px); break;
+    case Owner::Advert: ads_.release(session_.game().screenToView(px)); break;
     case Owner::None: break;
     }
 }
 
 void EventRouter::move(Vec2 px, Device d) {
     // While held, only what holds it moves the pointer.
-    if (owner_ == Owner::Game && d == device_) game_.input().move(px);
-    if (owner_ == Owner::None && !ads_.showing()) game_.input().move(px);
+    if (owner_ == Owner::Game && d == device_) session_.pointerMove(px);
+    if (owner_ == Owner::None && !ads_.showing()) session_.pointerMove(px);
 }
 
 }  // namespace host::sdl

@@ -1,6 +1,7 @@
 #pragma once
-// Turns SDL's events into the game's pointer events (or the advert panel's)
-// and into a request to quit.
+// Turns SDL's events into the session's inputs (pointer, keys, going to the
+// background and back, losing the focus), or the advert panel's pointer, and
+// into a request to quit.
 //
 // Mouse and the first touch are one pointer. A press belongs to the game or to
 // the advert's panel, whichever showed when it went down, and its release goes
@@ -12,7 +13,7 @@
 #include "host/math.h"
 
 namespace host {
-class Game;
+class Session;
 }
 
 namespace host::sdl {
@@ -27,11 +28,13 @@ struct WindowSize {
 
 class EventRouter {
 public:
-    EventRouter(Game& game, HouseAds& ads) : game_(game), ads_(ads) {}
+    EventRouter(Session& session, HouseAds& ads) : session_(session), ads_(ads) {}
 
     void handle(const SDL_Event& e, const WindowSize& size);
-    // The window was closed or Escape pressed.
+    // The window was closed (the back key's quit is the session's).
     bool quitAsked() const { return quit_; }
+    // Whether losing the focus pauses play (it does unless turned off).
+    void pauseWhenUnfocused(bool on) { focusPauses_ = on; }
 
 private:
     enum class Owner { None, Game, Advert };
@@ -40,7 +43,7 @@ private:
     void up(Vec2 px, Device d);
     void move(Vec2 px, Device d);
 
-    Game& game_;
+    Session& session_;
     HouseAds& ads_;
     Owner owner_ = Owner::None;
     Device device_ = Device::Mouse;  // what holds the pointer down
@@ -48,6 +51,7 @@ private:
     bool touching_ = false;
     SDL_FingerID finger_ = 0;
     bool quit_ = false;
+    bool focusPauses_ = true;
 };
 
 }  // namespace host::sdl

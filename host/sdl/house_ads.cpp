@@ -27,7 +27,7 @@ void HouseAds::show(const PlacementContent& content, ShowOptions options) {
         return;
     }
     countShown(content.placement);
-    open_ = Open{content.placement, std::move(options), 0, {}};
+    open_ = Open{content.placement, std::move(options), 0, {}, opened ? opened() : 0};
 }
 
 void HouseAds::tick() {
@@ -42,7 +42,8 @@ int HouseAds::secondsLeft() const {
 std::optional<HouseAds::Button> HouseAds::button() const {
     if (!open_ || open_->frames < kSkipFrom) return std::nullopt;
     // Bottom right, where a player looks for a way out.
-    Button b{open_->frames >= kCloseFrom ? "Close" : "Skip", {6.2f, -3.7f}, {3.0f, 1.1f}};
+    // As tall as the smallest touch target.
+    Button b{open_->frames >= kCloseFrom ? "Close" : "Skip", {6.2f, -3.7f}, {3.0f, 1.3f}};
     return b;
 }
 
@@ -62,7 +63,9 @@ void HouseAds::release(Vec2 view) {
 
 void HouseAds::finish(ShowResult result) {
     ShowOptions options = std::move(open_->options);
+    const std::uint64_t stamp = open_->stamp;
     open_.reset();
+    if (finished) finished(stamp, result);
     finishLater(std::move(options), result);
 }
 

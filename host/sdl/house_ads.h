@@ -9,6 +9,7 @@
 // The panel's state is plain logic, counted in frames of 1/60 s, so that the
 // window and the tests step it the same way; it knows nothing of SDL.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,11 @@ public:
     };
 
     bool isSupported() override { return true; }
+
+    // Watchers, for a recording: `opened` when a panel opens gives a stamp that
+    // `finished` then gets back with the result.
+    std::function<std::uint64_t()> opened;
+    std::function<void(std::uint64_t stamp, ShowResult result)> finished;
     // Records the identifier; a repeated call (with any identifier) is accepted.
     void initialize(const std::string& gameId, bool testMode) override;
     bool isReady(const std::string& placement) override;
@@ -69,6 +75,7 @@ private:
         ShowOptions options;
         int frames = 0;
         std::string pressed;  // label of the button the pointer went down on
+        std::uint64_t stamp = 0;
     };
     void finish(ShowResult result);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "host/cues.h"
 #include "host/game.h"
 #include "host/render.h"
 #include "host/sdl/house_ads.h"
@@ -84,6 +85,7 @@ float pixelsPerUnit(const Game& game, Space space, const Object* camera) {
 
 Painter::Painter(SDL_Renderer* renderer, const std::string& fontFile) : renderer_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    makeTextures();
     if (fontFile.empty()) {
         fontError_ = "the font DejaVuSans.ttf was not found (it comes with fonts-dejavu-core)";
         return;
@@ -91,6 +93,65 @@ Painter::Painter(SDL_Renderer* renderer, const std::string& fontFile) : renderer
     fontSize_ = 24;
     font_.reset(TTF_OpenFont(fontFile.c_str(), fontSize_));
     if (!font_) fontError_ = "the font " + fontFile + " cannot be read: " + TTF_GetError();
+}
+
+void Painter::clipTo(const SDL_Rect* r) {
+    if (recording_) {
+        DrawCall& call = recording_->emplace_back();
+        call.kind = DrawCall::Clip;
+        call.clipped = r != nullptr;
+        if (r) call.clip = *r;
+    }
+    SDL_RenderSetClipRect(renderer_, r);
+}
+
+void Painter::clearTo(SDL_Color c) {
+    if (recording_) {
+        DrawCall& call = recording_->emplace_back();
+        call.kind = DrawCall::Clear;
+        call.color = c;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Painter::rect(SDL_Color c, SDL_FRect r) {
+    if (recording_) {
+        DrawCall& call = recording_->emplace_back();
+        call.kind = DrawCall::Rect;
+        call.color = c;
+        call.rect = r;
+        call.blended = blending_;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Painter::geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const int* idx, int m) {
+    if (recording_) {
+        DrawCall& call = recording_->emplace_back();
+        call.kind = DrawCall::Geometry;
+        call.texture = texture;
+        call.blended = blending_;
+        call.vertices.assign(v, v + n);
+        if (idx) call.indices.assign(idx, idx + m);
+        else
+            for (int i = 0; i < n; ++i) call.indices.push_back(i);
+    }
+    SDL_RenderGeometry(renderer_, texture, v, n, idx, m);
+}
+
+void Painter::copy(SDL_Texture* texture, SDL_FRect dst) {
+    if (recording_) {
+        DrawCall& call = recording_->emplace_back();
+        call.kind = DrawCall::Copy;
+        call.texture = texture;
+        call.rect = dst;
+        SDL_GetTextureColorMod(texture, &call.color.r, &call.color.g, &call.color.b);
+        SDL_GetTextureAlphaMod(texture, &call.color.a);
+        SDL_GetTextureBlendMode(texture, &call.textureBlend);
+    }
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
 
 void Painter::blend(bool on) {
@@ -102,23 +163,21 @@ void Painter::blend(bool on) {
 }
 
 void Painter::clear(const Viewport& v) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipTo(nullptr);
     blend(false);
     const SDL_Rect view{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.w), static_cast<int>(v.h)};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const bool bars = view.x > 0 || view.y > 0 || view.w < w || view.h < h;
     if (bars) {
-        SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
-        SDL_RenderClear(renderer_);
+        clearTo(kBars);
     }
-    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-    if (bars)
-        SDL_RenderFillRect(renderer_, &view);
-    else
-        SDL_RenderClear(renderer_);
+    if (!bars) {
+        clearTo(kGroundBottom);
+    }
+    drawGround(v);
     // Nothing of the arena spills into the bars.
-    SDL_RenderSetClipRect(renderer_, &view);
+    clipTo(&view);
 }
 
 void Painter::drawScene(Game& game) {
@@ -127,12 +186,190 @@ void Painter::drawScene(Game& game) {
     const int widest = widestText(view);
     const std::vector<Object*> order = drawOrder(game);
     camera_ = game.mainCamera();
-    // World objects, then their particles, then the UI on top.
+    // World objects, then the bursts and particles, then the UI on top.
     auto firstScreen = std::find_if(order.begin(), order.end(), [](Object* o) { return o->space() == Space::Screen; });
     for (auto it = order.begin(); it != firstScreen; ++it) drawObject(game, **it, widest);
+    drawCueBursts(game);
     drawParticles(game);
-    for (auto it = firstScreen; it != order.end(); ++it) drawObject(game, **it, widest);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    // The first dialog: the arena dims behind it, and the UI it would cut
+    // through (a tutorial page, a caption) is not drawn, so nothing reads
+    // half hidden under it.
+    auto dialog = std::find_if(firstScreen, order.end(),
+                               [&](Object* o) { return o->renderer() && lookOf(game, *o) == Look::Dialog; });
+    SDL_FRect cover{};
+    if (dialog != order.end()) cover = screenBounds(game, **dialog, widest);
+    for (auto it = firstScreen; it != order.end(); ++it) {
+        if (it == dialog) dim(view);
+        if (it < dialog && dialog != order.end()) {
+            const SDL_FRect b = screenBounds(game, **it, widest);
+            if (SDL_HasIntersectionF(&b, &cover)) continue;
+        }
+        drawObject(game, **it, widest);
+    }
+    drawEdgeFlash(game, view);
+    clipTo(nullptr);
+}
+
+SDL_FRect Painter::screenBounds(const Game& game, Object& o, int maxTextWidth) {
+    const float unit = pixelsPerUnit(game, Space::Screen);
+    const Vec3 p = o.position();
+    const Vec2 c = game.viewToScreen({p.x, p.y});
+    const Vec3 s = o.worldScale();
+    float w = 0, h = 0;
+    if (const Renderer* r = o.renderer()) {
+        w = std::abs(r->size().x * s.x * unit);
+        h = std::abs(r->size().y * s.y * unit);
+    }
+    if (const FillImage* f = o.fill()) {
+        w = std::max(w, std::abs(f->size().x * s.x * unit));
+        h = std::max(h, std::abs(f->size().y * s.y * unit));
+    }
+    if (const TextElement* t = o.text(); t && !t->text().empty()) {
+        // As wide as a text may be drawn: a long one breaks into lines that wide.
+        w = std::max(w, static_cast<float>(maxTextWidth));
+        h = std::max(h, t->size() * std::abs(s.y) * unit * 1.2f);
+    }
+    return {c.x - w / 2, c.y - h / 2, w, h};
+}
+
+SDL_Color Painter::groundAt(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    auto mix = [t](Uint8 a, Uint8 b) { return static_cast<Uint8>(std::lround(a + (b - a) * t)); };
+    return {mix(kGroundTop.r, kGroundBottom.r), mix(kGroundTop.g, kGroundBottom.g), mix(kGroundTop.b, kGroundBottom.b),
+            255};
+}
+
+namespace {
+
+// A square texture of `side` pixels, white, with the alpha `alpha(dx, dy)`
+// at each pixel (dx and dy from -1 to 1 across it).
+template <class F>
+TextureHandle alphaTexture(SDL_Renderer* r, int side, F alpha) {
+    SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!s) return nullptr;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(side) * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(side) * 2 - 1;
+            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<Uint8>(std::clamp(alpha(dx, dy), 0.0f, 1.0f) * 255 + 0.5f);
+        }
+    TextureHandle t(SDL_CreateTextureFromSurface(r, s.get()));
+    if (t) {
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color towardWhite(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
+Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+
+// A number from 0 to 1 that depends only on its inputs: the looks' own
+// randomness, which never touches the game's.
+float hashed(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t x = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    return static_cast<float>(x >> 40) / static_cast<float>(1ull << 24);
+}
+
+bool isBombTemplate(const std::string& t) {
+    return t == "RedBomb" || t == "MedicalBomb" || t == "MoneyBomb" || t == "BarierBomb" || t == "TimeBomb";
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+void Painter::makeTextures() {
+    // A soft disc: the glow around the cube and, small, each particle.
+    glow_ = alphaTexture(renderer_, 64, [](float dx, float dy) {
+        const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+        return (1 - d) * (1 - d);
+    });
+    dot_ = alphaTexture(renderer_, 16, [](float dx, float dy) {
+        const float d = std::sqrt(dx * dx + dy * dy);
+        return std::clamp((1 - d) * 2.5f, 0.0f, 1.0f);
+    });
+    ground_.reset();
+    groundW_ = groundH_ = 0;
+}
+
+void Painter::drawGround(const Viewport& v) {
+    const int w = static_cast<int>(v.w), h = static_cast<int>(v.h);
+    // Made once per view size, then copied: a gradient costs what a clear costs.
+    if (!ground_ || groundW_ != w || groundH_ != h) {
+        ground_.reset();
+        SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        if (s) {
+            for (int y = 0; y < h; ++y) {
+                // The floor's shadow: the ground darkens a little more toward the bottom.
+                const SDL_Color c = groundAt(static_cast<float>(y) / static_cast<float>(std::max(1, h - 1)));
+                auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+                for (int x = 0; x < w; ++x) {
+                    row[x * 4] = c.r;
+                    row[x * 4 + 1] = c.g;
+                    row[x * 4 + 2] = c.b;
+                    row[x * 4 + 3] = 255;
+                }
+            }
+            ground_.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+            if (ground_) SDL_SetTextureBlendMode(ground_.get(), SDL_BLENDMODE_NONE);
+        }
+        groundW_ = w;
+        groundH_ = h;
+    }
+    const SDL_Rect dst{static_cast<int>(v.x), static_cast<int>(v.y), w, h};
+    if (ground_) {
+        copy(ground_.get(), {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                             static_cast<float>(dst.h)});
+    } else {
+        blend(false);
+        rect(kGroundBottom, {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                             static_cast<float>(dst.h)});
+    }
+}
+
+Painter::Look Painter::lookOf(const Game& game, Object& o) {
+    const Renderer* r = o.renderer();
+    if (!r) return Look::Plain;
+    const ShapeKind k = r->kind();
+    const std::string& name = o.name();
+    if (o.space() == Space::World) {
+        if ((o.tag() == "Player" || name == "player" || name.find("Cube") != std::string::npos) && k == ShapeKind::Rect)
+            return Look::Cube;
+        if (k == ShapeKind::Circle && (isBombTemplate(o.templateName()) || o.tag() == "MedicBomb" || o.tag() == "TimeBomb"))
+            return Look::Bomb;
+        if (o.tag() == "Ground" && k == ShapeKind::Rect) return Look::Floor;
+        if (startsWith(name, "hearts[")) {
+            if (k == ShapeKind::Circle) return Look::Heart;
+            if (k == ShapeKind::Frame) return Look::HeartSlot;
+            if (k == ShapeKind::Rect) return Look::HeartPanel;
+        }
+        // A heart for sale is a heart too.
+        if (k == ShapeKind::Circle && (name.find("Heart") != std::string::npos || name.find("heart") != std::string::npos))
+            return Look::Heart;
+        if (name == "Boss" && k == ShapeKind::Rect) return Look::Boss;
+        // Goods and skin tiles: what a finger picks in the arena.
+        if (k == ShapeKind::Rect && o.pointerArea()) return Look::Tile;
+        return Look::Plain;
+    }
+    if (k != ShapeKind::Rect) return Look::Plain;
+    const Vec3 s = o.worldScale();
+    const float area = std::abs(r->size().x * s.x * r->size().y * s.y);
+    const float view = 10 * 10 * Camera::kAspect;
+    // A cover over the whole view (a fade) and a see-through panel are as the scene made them.
+    if (area >= view * 0.9f || r->color().a < 0.85f) return Look::Plain;
+    if (area >= view / 6) return Look::Dialog;
+    if (o.pointerArea()) return Look::Button;
+    // The face of a button made of an area with pieces on it.
+    Object* parent = game.find(o.parent());
+    if (parent && parent->pointerArea() && !parent->renderer()) return Look::Button;
+    return Look::Panel;
 }
 
 void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
@@ -141,23 +378,386 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
     const Vec3 p = o.position();
     const Vec2 centre = space == Space::World ? game.worldToScreen(p, camera_) : game.viewToScreen({p.x, p.y});
     const Vec3 s = o.worldScale();
-    if (const Renderer* r = o.renderer())
-        drawShape(*r, centre, {r->size().x * s.x * unit, r->size().y * s.y * unit}, worldRotation(game, o));
+    if (const Renderer* r = o.renderer()) {
+        const Vec2 size{r->size().x * s.x * unit, r->size().y * s.y * unit};
+        const float degrees = worldRotation(game, o);
+        const Look look = lookOf(game, o);
+        if (look == Look::Plain)
+            drawShape(*r, centre, size, degrees);
+        else
+            drawLook(game, o, look, centre, size, degrees, unit);
+    }
     if (const FillImage* f = o.fill()) {
         const float w = std::abs(f->size().x * s.x * unit), h = std::abs(f->size().y * s.y * unit);
-        if (f->fill() > 0) fillRect(centre.x - w / 2, centre.y - h / 2, w * f->fill(), h, f->color());
+        // The empty part of a bar shows as a dark track, so the bar reads as draining.
+        roundedRect(centre, {w, h}, h / 2, {0, 0, 0, 0.45f});
+        if (f->fill() > 0) {
+            const float fw = w * f->fill();
+            roundedRect({centre.x - w / 2 + fw / 2, centre.y}, {fw, h}, std::min(h, fw) / 2, f->color());
+        }
     }
-    if (const TextElement* t = o.text())
-        drawText(t->text(), centre, t->size() * std::abs(s.y) * unit, t->color(), t->align(), maxTextWidth);
+    if (const TextElement* t = o.text()) {
+        const Viewport& v = game.input().viewport;
+        // Nothing smaller than a thirtieth of the view's height.
+        float letters = std::max(t->size() * std::abs(s.y) * unit, v.h / 30);
+        if (o.name() == "scoreText") {
+            // The score pops when it changes.
+            auto& [last, when] = seenTexts_[o.id()];
+            if (last != t->text()) {
+                if (!last.empty()) when = game.frameCount();
+                last = t->text();
+            }
+            const std::uint64_t age = game.frameCount() - when;
+            if (when != 0 && age < 12) letters *= 1 + 0.3f * (1 - static_cast<float>(age) / 12);
+        }
+        drawText(t->text(), centre, letters, t->color(), t->align(), maxTextWidth);
+    }
+}
+
+void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2 size, float degrees, float unit) {
+    const Renderer& r = *o.renderer();
+    const Color c = r.color();
+    if (c.a <= 0) return;
+    const float w = std::abs(size.x), h = std::abs(size.y);
+    switch (look) {
+    case Look::Cube: {
+        glowAt(centre, std::max(w, h) * 1.15f, withAlpha(c, 0.55f * c.a));
+        // Its shadow on the ground below.
+        fillPolygon({centre.x, centre.y + h * 0.5f}, [&] {
+            std::vector<Vec2> e;
+            for (int i = 0; i < 20; ++i) {
+                const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / 20;
+                e.push_back({w * 0.6f * std::cos(a), h * 0.09f * std::sin(a)});
+            }
+            return e;
+        }(), {0, 0, 0, 0.35f * c.a});
+        const float radius = std::min(w, h) / 6;
+        roundedRect(centre, {w, h}, radius, scaled(c, 0.75f), degrees);
+        roundedRect(centre, {w * 0.86f, h * 0.86f}, radius * 0.8f, c, degrees);
+        // A light band along its top.
+        const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+        const Vec2 up{-std::sin(a) * h * 0.26f, -std::cos(a) * h * 0.26f};
+        roundedRect({centre.x + up.x, centre.y + up.y}, {w * 0.7f, h * 0.16f}, h * 0.08f,
+                    withAlpha({1, 1, 1, 1}, 0.35f * c.a), degrees);
+        break;
+    }
+    case Look::Bomb: {
+        const float radius = std::max(w, h) / 2;
+        const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float cosA = std::cos(a), sinA = std::sin(a);
+        auto at = [&](Vec2 local) {
+            const SDL_FPoint q = place(centre, local, cosA, sinA);
+            return Vec2{q.x, q.y};
+        };
+        // The fuse and its spark, then the body over the fuse's foot.
+        fillPolygon(at({radius * 0.1f, radius * 1.05f}), {{-radius * 0.12f, -radius * 0.3f}, {radius * 0.12f, -radius * 0.3f},
+                                                          {radius * 0.12f, radius * 0.3f}, {-radius * 0.12f, radius * 0.3f}},
+                    {0.25f, 0.22f, 0.2f, c.a}, degrees - 15);
+        const float flicker = 0.7f + 0.3f * hashed(o.id(), game.frameCount() / 3);
+        const Vec2 spark = at({radius * 0.28f, radius * 1.38f});
+        glowAt(spark, radius * 0.75f * flicker, {1, 0.75f, 0.2f, 0.9f * c.a});
+        disc(spark, radius * 0.16f * flicker, {1, 0.97f, 0.8f, c.a});
+        disc(centre, radius, scaled(c, 0.6f));
+        disc(centre, radius * 0.86f, c);
+        disc(at({-radius * 0.3f, radius * 0.3f}), radius * 0.24f, {1, 1, 1, 0.35f * c.a});
+        // The kind's mark, so that the colour is not the only clue.
+        const std::string& t = o.templateName();
+        const Color white{1, 1, 1, c.a};
+        if (t == "MedicalBomb" || o.tag() == "MedicBomb") {
+            fillPolygon(centre, {{-radius * 0.5f, -radius * 0.14f}, {radius * 0.5f, -radius * 0.14f},
+                                 {radius * 0.5f, radius * 0.14f}, {-radius * 0.5f, radius * 0.14f}}, white, degrees);
+            fillPolygon(centre, {{-radius * 0.14f, -radius * 0.5f}, {radius * 0.14f, -radius * 0.5f},
+                                 {radius * 0.14f, radius * 0.5f}, {-radius * 0.14f, radius * 0.5f}}, white, degrees);
+        } else if (t == "MoneyBomb") {
+            drawText("$", centre, radius * 1.35f, {0.35f, 0.22f, 0, c.a}, Align::Center, 0);
+        } else if (t == "BarierBomb") {
+            fillPolygon(centre, {{-radius * 0.45f, radius * 0.45f}, {radius * 0.45f, radius * 0.45f},
+                                 {radius * 0.42f, -radius * 0.05f}, {0, -radius * 0.55f}, {-radius * 0.42f, -radius * 0.05f}},
+                        white, degrees);
+            fillPolygon(centre, {{-radius * 0.28f, radius * 0.3f}, {radius * 0.28f, radius * 0.3f},
+                                 {radius * 0.26f, -radius * 0.02f}, {0, -radius * 0.35f}, {-radius * 0.26f, -radius * 0.02f}},
+                        scaled(c, 0.85f), degrees);
+        } else if (t == "TimeBomb" || o.tag() == "TimeBomb") {
+            ring(centre, radius * 0.55f, radius * 0.42f, white);
+            fillPolygon(centre, {{-radius * 0.05f, 0}, {radius * 0.05f, 0}, {radius * 0.05f, radius * 0.38f},
+                                 {-radius * 0.05f, radius * 0.38f}}, white, degrees);
+            fillPolygon(centre, {{0, -radius * 0.05f}, {radius * 0.3f, -radius * 0.05f}, {radius * 0.3f, radius * 0.05f},
+                                 {0, radius * 0.05f}}, white, degrees);
+        }
+        break;
+    }
+    case Look::Boss: {
+        glowAt(centre, std::max(w, h) * 1.0f, withAlpha(c, 0.45f * c.a));
+        const float radius = std::min(w, h) / 7;
+        roundedRect(centre, {w, h}, radius, scaled(c, 0.7f), degrees);
+        roundedRect(centre, {w * 0.9f, h * 0.9f}, radius * 0.8f, c, degrees);
+        // Two narrow eyes under a frown: it is the enemy.
+        const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float cosA = std::cos(a), sinA = std::sin(a);
+        for (float side : {-1.0f, 1.0f}) {
+            const SDL_FPoint e = place(centre, {side * w * 0.2f, h * 0.1f}, cosA, sinA);
+            fillPolygon({e.x, e.y}, {{-w * 0.11f, h * 0.06f * side}, {w * 0.11f, -h * 0.06f * side},
+                                     {w * 0.11f, -h * 0.13f}, {-w * 0.11f, -h * 0.13f}},
+                        {0.15f, 0.05f, 0.05f, c.a}, degrees);
+        }
+        break;
+    }
+    case Look::Tile: {
+        const bool held = game.heldObject() == o.id();
+        const float radius = std::min(w, h) * 0.12f;
+        roundedRect({centre.x, centre.y + std::max(2.0f, h * 0.03f)}, {w, h}, radius, {0, 0, 0, 0.35f * c.a}, degrees);
+        const Color face = held ? scaled(c, 0.8f) : c;
+        roundedRect(centre, {w, h}, radius, scaled(face, 0.8f), degrees);
+        roundedRect(centre, {w * 0.94f, h * 0.94f}, radius * 0.85f, face, degrees);
+        break;
+    }
+    case Look::Heart:
+        heart(centre, {w * 1.1f, h * 1.1f}, c);
+        heart({centre.x - w * 0.16f, centre.y - h * 0.12f}, {w * 0.3f, h * 0.25f}, {1, 1, 1, 0.35f * c.a});
+        break;
+    case Look::HeartSlot: {
+        const float t = std::max(1.5f, 0.08f * std::min(w, h));
+        roundedRect(centre, {w, h}, std::min(w, h) / 4, c);
+        roundedRect(centre, {w - 2 * t, h - 2 * t}, std::min(w, h) / 4 - t, {0.12f, 0.13f, 0.2f, 1});
+        break;
+    }
+    case Look::HeartPanel:
+        roundedRect(centre, {w, h}, std::min(w, h) / 3, withAlpha(c, 1));
+        break;
+    case Look::Button: {
+        const bool held = game.heldObject() == o.id() || (game.heldObject() != 0 && game.heldObject() == o.parent().id);
+        const float radius = std::min(w, h) * 0.22f;
+        const float drop = std::max(2.0f, h * 0.08f);
+        const Color face = held ? scaled(c, 0.72f) : c;
+        const float sink = held ? drop * 0.7f : 0;
+        roundedRect({centre.x, centre.y + drop}, {w, h}, radius, {0, 0, 0, 0.4f * c.a}, degrees);
+        roundedRect({centre.x, centre.y + sink}, {w, h}, radius, face, degrees);
+        // Light on its top part: it reads as raised (a press flattens it).
+        if (!held)
+            roundedRect({centre.x, centre.y - h * 0.3f}, {w * 0.9f, h * 0.22f}, h * 0.1f,
+                        withAlpha(towardWhite(c, 1), 0.12f * c.a), degrees);
+        break;
+    }
+    case Look::Panel:
+    case Look::Dialog: {
+        const float radius = std::min({w, h, 1.2f * unit}) * 0.25f;
+        roundedRect(centre, {w, h}, radius, withAlpha(towardWhite(c, 0.15f), 1), degrees);
+        const float rim = std::max(1.5f, unit * 0.05f);
+        roundedRect(centre, {w - 2 * rim, h - 2 * rim}, std::max(0.0f, radius - rim), withAlpha(c, 1), degrees);
+        break;
+    }
+    case Look::Floor: {
+        // A lit top edge, and below it the floor in shade: it reads as a ledge.
+        const float top = centre.y - h / 2;
+        const float edge = std::min(h, std::max(2.0f, 0.07f * unit)), lit = std::min(h, 0.55f * unit);
+        fillRect(centre.x - w / 2, top, w, h, c);
+        fillRect(centre.x - w / 2, top, w, edge, towardWhite(c, 0.35f));
+        if (h > lit) fillRect(centre.x - w / 2, top + lit, w, h - lit, withAlpha({0, 0, 0, 1}, 0.18f * c.a));
+        break;
+    }
+    case Look::Plain: break;
+    }
+}
+
+void Painter::dim(const Viewport& v) {
+    fillRect(v.x, v.y, v.w, v.h, {0, 0, 0, 0.55f});
+}
+
+void Painter::fillPolygon(Vec2 centre, const std::vector<Vec2>& outline, Color color, float degrees) {
+    const SDL_Color c = toSdl(color);
+    if (c.a == 0 || outline.size() < 3) return;
+    const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float cosA = std::cos(a), sinA = std::sin(a);
+    vertices_.clear();
+    indices_.clear();
+    vertices_.push_back({{centre.x, centre.y}, c, {0, 0}});
+    const int n = static_cast<int>(outline.size());
+    for (int i = 0; i < n; ++i) {
+        // Outlines are given y up, as place() takes them.
+        vertices_.push_back({place(centre, outline[i], cosA, sinA), c, {0, 0}});
+        indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
+    }
+    blend(c.a < 255);
+    geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+void Painter::roundedRect(Vec2 centre, Vec2 size, float radius, Color color, float degrees) {
+    const float hw = std::abs(size.x) / 2, hh = std::abs(size.y) / 2;
+    if (hw <= 0 || hh <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    if (radius < 1 && std::fmod(degrees, 360.0f) == 0) {
+        fillRect(centre.x - hw, centre.y - hh, 2 * hw, 2 * hh, color);
+        return;
+    }
+    std::vector<Vec2> outline;
+    outline.reserve(28);
+    constexpr int kSteps = 6;
+    const Vec2 corners[4] = {{hw - radius, hh - radius}, {-hw + radius, hh - radius}, {-hw + radius, -hh + radius},
+                             {hw - radius, -hh + radius}};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= kSteps; ++i) {
+            const float t = (static_cast<float>(k) + static_cast<float>(i) / kSteps) * std::numbers::pi_v<float> / 2;
+            outline.push_back({corners[k].x + radius * std::cos(t), corners[k].y + radius * std::sin(t)});
+        }
+    fillPolygon(centre, outline, color, degrees);
+}
+
+void Painter::disc(Vec2 centre, float radius, Color color) {
+    const int n = std::clamp(static_cast<int>(radius * 0.6f), 12, 64);
+    std::vector<Vec2> outline;
+    outline.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const float t = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
+        outline.push_back({radius * std::cos(t), radius * std::sin(t)});
+    }
+    fillPolygon(centre, outline, color);
+}
+
+void Painter::ring(Vec2 centre, float outer, float inner, Color color) {
+    const SDL_Color c = toSdl(color);
+    if (c.a == 0 || outer <= inner) return;
+    const int n = std::clamp(static_cast<int>(outer * 0.6f), 16, 96);
+    vertices_.clear();
+    indices_.clear();
+    for (int i = 0; i < n; ++i) {
+        const float t = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
+        vertices_.push_back({{centre.x + outer * std::cos(t), centre.y + outer * std::sin(t)}, c, {0, 0}});
+        vertices_.push_back({{centre.x + inner * std::cos(t), centre.y + inner * std::sin(t)}, c, {0, 0}});
+        const int a = 2 * i, b = 2 * ((i + 1) % n);
+        indices_.insert(indices_.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+    blend(c.a < 255);
+    geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+void Painter::heart(Vec2 centre, Vec2 size, Color color) {
+    // The classic heart curve, 32 wide and about 30 high around its middle.
+    std::vector<Vec2> outline;
+    constexpr int kSteps = 40;
+    for (int i = 0; i < kSteps; ++i) {
+        const float t = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSteps;
+        const float s = std::sin(t);
+        const float x = 16 * s * s * s;
+        const float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t) + 2;
+        outline.push_back({x / 34 * size.x, y / 32 * size.y});
+    }
+    fillPolygon(centre, outline, color);
+}
+
+void Painter::glowAt(Vec2 centre, float radius, Color color) {
+    if (!glow_ || radius <= 0) return;
+    const SDL_Color c = toSdl(color);
+    SDL_SetTextureColorMod(glow_.get(), c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(glow_.get(), c.a);
+    SDL_SetTextureBlendMode(glow_.get(), SDL_BLENDMODE_ADD);
+    const SDL_FRect dst{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+    copy(glow_.get(), dst);
+}
+
+namespace {
+// What a cue looks like: its colour, how many sparks, how fast, how long (frames).
+struct Burst {
+    const char* cue;
+    Color color;
+    int sparks;
+    float speed;  // world units a second
+    int frames;
+    bool ring;
+};
+constexpr Burst kBursts[] = {
+    {"landing", {1, 0.35f, 0.25f, 1}, 14, 3.5f, 30, false},
+    {"drop", {0.7f, 0.72f, 0.8f, 1}, 8, 1.5f, 24, false},
+    {"hit", {1, 0.2f, 0.2f, 1}, 18, 4.5f, 36, true},
+    {"heal", {0.3f, 1, 0.45f, 1}, 20, 3, 40, true},
+    {"money", {1, 0.85f, 0.2f, 1}, 24, 4, 40, false},
+    {"purchase", {1, 0.85f, 0.2f, 1}, 24, 4, 40, false},
+    {"barrier", {0.35f, 0.65f, 1, 1}, 18, 3, 40, true},
+    {"slowtime", {0.75f, 0.45f, 1, 1}, 18, 2.5f, 50, true},
+    {"complete", {1, 0.85f, 0.3f, 1}, 30, 5, 60, true},
+    {"bossHit", {1, 0.6f, 0.2f, 1}, 16, 4, 30, true},
+    {"bossWin", {1, 0.85f, 0.3f, 1}, 40, 6, 80, true},
+};
+}  // namespace
+
+void Painter::drawCueBursts(const Game& game) {
+    // Drawn from the cues alone, by their age: no state of their own, and the
+    // same picture in a screenshot as in the window.
+    const std::uint64_t now = game.frameCount();
+    const float unit = pixelsPerUnit(game, Space::World, camera_);
+    dots_.clear();
+    dotIndices_.clear();
+    for (const Cue& cue : game.cues().recent()) {
+        const Burst* b = nullptr;
+        for (const Burst& k : kBursts)
+            if (cue.name == k.cue) b = &k;
+        if (!b || cue.frame > now) continue;
+        const float age = static_cast<float>(now - cue.frame);
+        if (age >= static_cast<float>(b->frames)) continue;
+        const float life = age / static_cast<float>(b->frames);
+        const float t = age / 60;
+        const std::uint64_t seed = cue.frame * 1000003u + static_cast<std::uint64_t>(std::abs(cue.at.x) * 1000) * 7919u +
+                                   static_cast<std::uint64_t>(std::abs(cue.at.y) * 1000);
+        if (b->ring) {
+            const Vec2 c = game.worldToScreen(cue.at, camera_);
+            const float r = (0.3f + 1.6f * life) * unit;
+            ring(c, r, r * 0.85f, withAlpha(b->color, 0.8f * (1 - life)));
+        }
+        const SDL_Color col = toSdl(withAlpha(b->color, 1 - life * life));
+        for (int i = 0; i < b->sparks; ++i) {
+            const float angle = 2 * std::numbers::pi_v<float> * hashed(seed, static_cast<std::uint64_t>(i) * 2);
+            const float speed = b->speed * (0.4f + 0.6f * hashed(seed, static_cast<std::uint64_t>(i) * 2 + 1));
+            // Landings spray upward; catches burst all round.
+            const float vy = cue.name == "landing" || cue.name == "drop" ? std::abs(std::sin(angle)) : std::sin(angle);
+            const Vec3 p{cue.at.x + std::cos(angle) * speed * t, cue.at.y + vy * speed * t - 4.9f * t * t, 0};
+            const Vec2 s = game.worldToScreen(p, camera_);
+            const float half = std::max(2.0f, unit * 0.09f * (1 - 0.5f * life));
+            const int base = static_cast<int>(dots_.size());
+            dots_.push_back({{s.x - half, s.y - half}, col, {0, 0}});
+            dots_.push_back({{s.x + half, s.y - half}, col, {1, 0}});
+            dots_.push_back({{s.x + half, s.y + half}, col, {1, 1}});
+            dots_.push_back({{s.x - half, s.y + half}, col, {0, 1}});
+            dotIndices_.insert(dotIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    if (dots_.empty() || !dot_) return;
+    SDL_SetTextureColorMod(dot_.get(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(dot_.get(), 255);
+    geometry(dot_.get(), dots_.data(), static_cast<int>(dots_.size()), dotIndices_.data(),
+                       static_cast<int>(dotIndices_.size()));
+}
+
+void Painter::drawEdgeFlash(const Game& game, const Viewport& v) {
+    // A short red flash at the edge of the screen for a lost heart.
+    constexpr float kFrames = 24;
+    float strength = 0;
+    for (const Cue& cue : game.cues().recent()) {
+        if (cue.name != "hit" || cue.frame > game.frameCount()) continue;
+        const float age = static_cast<float>(game.frameCount() - cue.frame);
+        if (age < kFrames) strength = std::max(strength, 1 - age / kFrames);
+    }
+    if (strength <= 0) return;
+    // Bands along the edges in flat steps, fading inward: flat blended fills
+    // are the renderer's cheapest, and only the edges' pixels are touched.
+    constexpr int kSteps = 6;
+    const float step = 0.08f * v.h / kSteps;
+    for (int k = 0; k < kSteps; ++k) {
+        const float in = step * static_cast<float>(k);
+        const Color c{0.92f, 0.12f, 0.12f, 0.8f * strength * (1 - static_cast<float>(k) / kSteps)};
+        const float x = v.x + in, y = v.y + in, w = v.w - 2 * in, h = v.h - 2 * in;
+        fillRect(x, y, w, step, c);
+        fillRect(x, y + h - step, w, step, c);
+        fillRect(x, y + step, step, h - 2 * step, c);
+        fillRect(x + w - step, y + step, step, h - 2 * step, c);
+    }
 }
 
 void Painter::fillRect(float x, float y, float w, float h, Color color) {
     const SDL_Color c = toSdl(color);
     if (c.a == 0 || w <= 0 || h <= 0) return;
     blend(c.a < 255);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    const SDL_FRect rect{x, y, w, h};
-    SDL_RenderFillRectF(renderer_, &rect);
+    rect(c, {x, y, w, h});
 }
 
 void Painter::drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degrees) {
@@ -224,7 +824,7 @@ void Painter::drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degrees
     }
     }
     blend(c.a < 255);
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+    geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
 
@@ -274,20 +874,20 @@ void Painter::drawText(const std::string& s, Vec2 anchor, float letterPixels, Co
     const SDL_FRect dst{std::round(x), std::round(anchor.y - h / 2), w, h};
     SDL_SetTextureColorMod(t->texture.get(), c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->texture.get(), c.a);
-    SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &dst);
+    copy(t->texture.get(), dst);
 }
 
 void Painter::drawParticles(const Game& game) {
-    std::vector<SDL_Vertex>& v = vertices_;
-    std::vector<int>& idx = indices_;
+    std::vector<SDL_Vertex>& v = dots_;
+    std::vector<int>& idx = dotIndices_;
     v.clear();
     idx.clear();
-    bool translucent = false;
     for (Object* o : game.objects()) {
         const ParticleEffect* fx = o->particles();
         if (!fx || fx->live().empty() || o->destroyed() || !o->shown()) continue;
         const ParticleDef& def = fx->def();
-        const float half = std::max(1.0f, def.size * pixelsPerUnit(game, o->space(), camera_)) / 2;
+        // Soft round dots read as sparks where squares read as noise; a little larger to make up for the soft edge.
+        const float half = std::max(1.5f, def.size * 1.6f * pixelsPerUnit(game, o->space(), camera_)) / 2;
         for (const Particle& p : fx->live()) {
             const Vec2 c = o->space() == Space::World ? game.worldToScreen({p.position.x, p.position.y, 0}, camera_)
                                                       : game.viewToScreen(p.position);
@@ -295,35 +895,36 @@ void Painter::drawParticles(const Game& game) {
             Color col = def.color;
             if (def.lifetime > 0) col.a *= std::clamp(1 - p.age / def.lifetime, 0.0f, 1.0f);
             const SDL_Color sc = toSdl(col);
-            translucent = translucent || sc.a < 255;
             const int base = static_cast<int>(v.size());
             v.push_back({{c.x - half, c.y - half}, sc, {0, 0}});
-            v.push_back({{c.x + half, c.y - half}, sc, {0, 0}});
-            v.push_back({{c.x + half, c.y + half}, sc, {0, 0}});
-            v.push_back({{c.x - half, c.y + half}, sc, {0, 0}});
+            v.push_back({{c.x + half, c.y - half}, sc, {1, 0}});
+            v.push_back({{c.x + half, c.y + half}, sc, {1, 1}});
+            v.push_back({{c.x - half, c.y + half}, sc, {0, 1}});
             idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     }
     // Every particle in one call: the software renderer pays per call, not per triangle.
     if (v.empty()) return;
-    blend(translucent);
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+    if (dot_) {
+        SDL_SetTextureColorMod(dot_.get(), 255, 255, 255);
+        SDL_SetTextureAlphaMod(dot_.get(), 255);
+    }
+    geometry(dot_.get(), v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
 
 void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipTo(nullptr);
     // The panel covers the whole window, bars included.
     blend(false);
-    SDL_SetRenderDrawColor(renderer_, 28, 22, 52, 255);
-    SDL_RenderClear(renderer_);
+    clearTo({28, 22, 52, 255});
     const float unit = v.h / 10;
     auto at = [&](Vec2 view) { return viewPixel(v, view); };
     auto say = [&](const std::string& text, Vec2 view, float size, Color color) {
         drawText(text, at(view), size * unit, color, Align::Center, widestText(v));
     };
     const Color white{1, 1, 1, 1};
-    say("Advertisement", {0, 4.1f}, 0.32f, {0.8f, 0.8f, 0.9f, 1});
+    say("Advertisement", {0, 4.1f}, 0.34f, {0.8f, 0.8f, 0.9f, 1});
 
     // The house advert shows the game itself: a cube turning among bombs.
     const float turn = static_cast<float>(ads.elapsedFrames()) * 1.5f;
@@ -334,7 +935,7 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
     drawShape(Renderer{{ShapeKind::Circle, {1, 1}, {0.2f, 0.8f, 0.3f, 1}}}, at({2.6f, 2.3f}),
               {0.7f * unit, 0.7f * unit}, 0);
     say("bombcube", {0, -0.2f}, 0.8f, white);
-    say("Dodge the bombs. Beat the boss.", {0, -1.3f}, 0.32f, {0.85f, 0.85f, 0.95f, 1});
+    say("Dodge the bombs. Beat the boss.", {0, -1.3f}, 0.34f, {0.85f, 0.85f, 0.95f, 1});
 
     if (const int left = ads.secondsLeft(); left > 0) {
         drawShape(Renderer{{ShapeKind::Frame, {1, 1}, white}}, at({0, -3.1f}), {1.3f * unit, 1.3f * unit}, 0);
@@ -344,9 +945,18 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
         const Vec2 c = at(b->centre);
         const float w = b->size.x * unit, h = b->size.y * unit;
         const Color fill = b->label == "Close" ? Color{0.2f, 0.6f, 0.35f, 1} : Color{0.35f, 0.35f, 0.45f, 1};
-        fillRect(c.x - w / 2, c.y - h / 2, w, h, fill);
+        roundedRect({c.x, c.y + h * 0.08f}, {w, h}, h * 0.22f, {0, 0, 0, 0.4f});
+        roundedRect(c, {w, h}, h * 0.22f, fill);
         say(b->label, b->centre, 0.42f, white);
     }
+}
+
+void Painter::drawCover(const Viewport& v) {
+    clipTo(nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    fillRect(0, 0, static_cast<float>(w), static_cast<float>(h), {0.02f, 0.02f, 0.05f, 0.72f});
+    drawText("Tap to go on", viewPixel(v, {0, 0}), 0.8f * v.h / 10, {1, 1, 1, 1}, Align::Center, widestText(v));
 }
 
 void Painter::endFrame() {

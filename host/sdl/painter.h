@@ -1,11 +1,16 @@
 #pragma once
-// Draws the game's scene (and the house advert's panel) with an SDL renderer.
-// Shapes are flat colours; texts are rasterised with SDL_ttf once per string and
-// size and then only tinted, so a text whose colour fades costs no new texture.
-// A text wider than nine tenths of the view is broken into lines at words.
+// Draws the game's scene (and the house advert's panel) with an SDL renderer,
+// in the look of docs/look.md: every object by what it is (the cube, bombs,
+// hearts, buttons, panels, the floor; other shapes flat), the game's cues as
+// bursts and flashes, a ground with depth. Glows, dots, the ground and the
+// edge flash are textures made once and tinted. Texts are rasterised with
+// SDL_ttf once per string and size and then only tinted, so a text whose
+// colour fades costs no new texture. A text wider than nine tenths of the view
+// is broken into lines at words.
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -23,6 +28,21 @@ namespace host::sdl {
 
 class HouseAds;
 
+// One of the painter's calls to the SDL renderer, for a benchmark that draws
+// the same picture with no scene to walk.
+struct DrawCall {
+    enum Kind { Clip, Clear, Rect, Geometry, Copy } kind = Clear;
+    SDL_Texture* texture = nullptr;
+    SDL_Color color{};  // a clear's or rect's colour; a copy's colour and alpha mods
+    SDL_FRect rect{};   // a rect, or a copy's destination
+    SDL_Rect clip{};
+    bool clipped = false;  // a clip to `clip`; otherwise none
+    bool blended = false;  // a rect's or geometry's draw blend mode
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_BlendMode textureBlend = SDL_BLENDMODE_BLEND;
+};
+
 // What the scene draws, back to front: world objects far to near (larger z
 // first, the same z in scene order), then screen objects in scene order. Only
 // shown, live objects with a shape, a text or a fill image are listed.
@@ -35,9 +55,15 @@ float pixelsPerUnit(const Game& game, Space space, const Object* camera);
 
 class Painter {
 public:
-    // Background of the view, and of the bars around it.
-    static constexpr SDL_Color kBackground{18, 20, 30, 255};
+    // The ground of the view, from its top to its bottom, and the bars around it.
+    static constexpr SDL_Color kGroundTop{28, 36, 68, 255};
+    static constexpr SDL_Color kGroundBottom{10, 13, 24, 255};
     static constexpr SDL_Color kBars{6, 6, 10, 255};
+    // The ground's colour `t` of the way down the view (0 top, 1 bottom).
+    static SDL_Color groundAt(float t);
+    // What the look makes of an object.
+    enum class Look { Plain, Cube, Boss, Bomb, Heart, HeartSlot, HeartPanel, Tile, Button, Panel, Dialog, Floor };
+    static Look lookOf(const Game& game, Object& o);
     // A text's size is its font's em height: DejaVu Sans capitals come out at
     // about 0.73 of it, so a caption of size 0.4 sits on a button one unit high
     // with room around it, and "Watch ad" fits a button 2.5 units wide.
@@ -54,13 +80,21 @@ public:
     void drawScene(Game& game);
     // Clears the output and draws the advert's panel over all of it.
     void drawAdvert(const HouseAds& ads, const Viewport& viewport);
+    // The cover over the last frame on the return from the background: the
+    // view dimmed, and what to do.
+    void drawCover(const Viewport& viewport);
     // Ends a drawn frame: text textures that it did not use are freed.
     void endFrame();
     // Drops every text texture, for when the renderer has lost them (its device
     // was reset); they are made again as they are drawn.
-    void forgetTexts() { texts_.clear(); }
+    void forgetTexts() {
+        texts_.clear();
+        makeTextures();
+    }
 
     std::size_t cachedTexts() const { return texts_.size(); }
+    // From now on every call to the renderer is also appended to `calls` (null: none).
+    void record(std::vector<DrawCall>* calls) { recording_ = calls; }
     // Texts rasterised since the painter was made (cache misses).
     std::size_t rasterised() const { return rasterised_; }
 
@@ -74,8 +108,28 @@ private:
     using TextKey = std::tuple<std::string, int, Align, int>;
 
     void blend(bool on);
+    // Every call to the renderer goes through these.
+    void clipTo(const SDL_Rect* r);
+    void clearTo(SDL_Color c);
+    void rect(SDL_Color c, SDL_FRect r);
+    void geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const int* idx, int m);
+    void copy(SDL_Texture* texture, SDL_FRect dst);
     void clear(const Viewport& viewport);
+    void makeTextures();
+    void drawGround(const Viewport& viewport);
     void drawObject(const Game& game, Object& o, int maxTextWidth);
+    static SDL_FRect screenBounds(const Game& game, Object& o, int maxTextWidth);
+    void drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2 size, float degrees, float unit);
+    void drawCueBursts(const Game& game);
+    void drawEdgeFlash(const Game& game, const Viewport& v);
+    void dim(const Viewport& v);
+    // Filled shapes in output pixels; `degrees` turns them about their centre.
+    void fillPolygon(Vec2 centre, const std::vector<Vec2>& outline, Color color, float degrees = 0);
+    void roundedRect(Vec2 centre, Vec2 size, float radius, Color color, float degrees = 0);
+    void disc(Vec2 centre, float radius, Color color);
+    void ring(Vec2 centre, float outer, float inner, Color color);
+    void heart(Vec2 centre, Vec2 size, Color color);
+    void glowAt(Vec2 centre, float radius, Color color);
     void drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degrees);
     // A text wider than `maxWidth` pixels is broken into lines of at most that width.
     void drawText(const std::string& text, Vec2 anchor, float letterPixels, Color color, Align align, int maxWidth);
@@ -84,6 +138,7 @@ private:
     const CachedText* text(const std::string& s, int pointSize, Align align, int maxWidth);
 
     SDL_Renderer* renderer_;
+    std::vector<DrawCall>* recording_ = nullptr;
     bool blending_ = false;
     FontHandle font_;
     int fontSize_ = 0;
@@ -93,6 +148,12 @@ private:
     // Reused from frame to frame.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<SDL_Vertex> dots_;
+    std::vector<int> dotIndices_;
+    TextureHandle glow_, dot_, ground_;
+    int groundW_ = 0, groundH_ = 0;
+    // The score's last text and the frame it changed in, for its pop.
+    std::map<std::uint64_t, std::pair<std::string, std::uint64_t>> seenTexts_;
     // The main camera, looked up once a frame.
     const Object* camera_ = nullptr;
 };

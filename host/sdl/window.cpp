@@ -9,10 +9,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <thread>
+
+#include <unistd.h>
 
 #include "host/game.h"
 #include "host/prefs.h"
@@ -20,6 +23,7 @@
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
+#include "host/sdl/sound.h"
 
 namespace host::sdl {
 
@@ -57,7 +61,7 @@ std::string inQuotes(std::string_view s) {
 
 std::variant<WindowOptions, std::string> parseWindowOptions(const std::vector<std::string>& args) {
     WindowOptions o;
-    bool sawFrames = false, sawShot = false, sawSize = false, sawStore = false;
+    bool sawFrames = false, sawShot = false, sawSize = false, sawStore = false, sawRenderer = false, sawRecord = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -71,6 +75,20 @@ std::variant<WindowOptions, std::string> parseWindowOptions(const std::vector<st
         };
         if (word == "--software") {
             o.software = true;
+            o.renderer = RendererChoice::Software;
+        } else if (word == "--renderer") {
+            if (auto e = once(sawRenderer)) return *e;
+            const auto v = value();
+            if (!v) return "--renderer needs auto, gpu or software";
+            if (*v == "auto") o.renderer = RendererChoice::Auto;
+            else if (*v == "gpu") o.renderer = RendererChoice::Gpu;
+            else if (*v == "software") o.renderer = RendererChoice::Software;
+            else return "--renderer takes auto, gpu or software, got " + inQuotes(*v);
+        } else if (word == "--record") {
+            if (auto e = once(sawRecord)) return *e;
+            const auto v = value();
+            if (!v || v->empty()) return "--record needs a file name";
+            o.record = *v;
         } else if (word == "--frames") {
             if (auto e = once(sawFrames)) return *e;
             const auto v = value();
@@ -120,6 +138,8 @@ std::variant<WindowOptions, std::string> parseWindowOptions(const std::vector<st
             return "unexpected argument " + inQuotes(word);
         }
     }
+    if (o.software && o.renderer != RendererChoice::Software) return "--software and --renderer disagree";
+    o.software = o.renderer == RendererChoice::Software;
     // A click whose release would come after the last frame would leave the pointer held.
     if (o.frames)
         for (const ScriptedClick& c : o.clicks)
@@ -131,22 +151,6 @@ std::variant<WindowOptions, std::string> parseWindowOptions(const std::vector<st
 }
 
 // ---------------------------------------------------------------- geometry
-
-Viewport letterbox(int width, int height) {
-    const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
-    const float aspect = Camera::kAspect;
-    Viewport v;
-    if (w / h > aspect) {
-        v.h = h;
-        v.w = std::max(1.0f, std::round(h * aspect));
-    } else {
-        v.w = w;
-        v.h = std::max(1.0f, std::round(w / aspect));
-    }
-    v.x = std::floor((w - v.w) / 2);
-    v.y = std::floor((h - v.h) / 2);
-    return v;
-}
 
 Vec2 pointToPixel(Vec2 point, int windowW, int windowH, int outputW, int outputH) {
     const float sx = windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1.0f;
@@ -193,11 +197,27 @@ std::int64_t FramePacer::nextDueNs() const {
     return static_cast<std::int64_t>((accounted_ * 1'000'000'000ull + kFramesPerSecond - 1) / kFramesPerSecond);
 }
 
+// ---------------------------------------------------------------- renderer choice
+
+bool gpuMayBeThere() {
+    // Mesa's hardware drivers and the vendors' all go through a DRM render node.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 && ::access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+    }
+    return false;
+}
+
+bool softwareGl(const std::string& glRenderer) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (glRenderer.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 // ---------------------------------------------------------------- the window
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct SdlLibrary {
     bool ok = false;
@@ -217,6 +237,24 @@ struct TtfLibrary {
     TtfLibrary& operator=(const TtfLibrary&) = delete;
 };
 
+// When the program started, near enough: when this library's statics were made.
+std::chrono::steady_clock::time_point processStart() {
+    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return start;
+}
+[[maybe_unused]] const auto kStartTaken = processStart();
+
+class SteadyClock final : public FrameClock {
+public:
+    std::int64_t nowNs() override {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void sleepUntilNs(std::int64_t t) override {
+        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(t)));
+    }
+};
+
 bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -232,9 +270,37 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
     return true;
 }
 
+// The accelerated renderer's OpenGL, by name; empty when it is not OpenGL.
+std::string glRendererOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string{};
+}
+
+RendererHandle makeRenderer(SDL_Window* window, RendererChoice choice) {
+    RendererHandle r;
+    if (choice != RendererChoice::Software) {
+        r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!r) r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+        // A CPU drawing through OpenGL is slower and far heavier than SDL's own software renderer.
+        if (r && choice == RendererChoice::Auto && softwareGl(glRendererOf(r.get()))) r.reset();
+    }
+    if (!r) {
+        // No GPU at all: SDL would otherwise hand the window's pixels to GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    }
+    return r;
+}
+
 }  // namespace
 
-int runWindow(Game& game, HouseAds& ads, const WindowOptions& options) {
+int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint64_t* played) {
     SdlLibrary sdl;
     if (!sdl.ok) {
         std::fprintf(stderr, "bombcube: cannot start SDL video: %s\n", SDL_GetError());
@@ -242,8 +308,10 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options) {
     }
     TtfLibrary ttf;
 
-    // Software means no GPU at all: SDL would otherwise hand the window's pixels to GL.
-    if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Decided before OpenGL loads where it can be: without a render node there is no GPU to find.
+    RendererChoice choice = options.renderer;
+    if (choice == RendererChoice::Auto && !gpuMayBeThere()) choice = RendererChoice::Software;
+    if (choice == RendererChoice::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     WindowHandle window(
         SDL_CreateWindow("bombcube", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -251,12 +319,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options) {
         std::fprintf(stderr, "bombcube: cannot open the window: %s\n", SDL_GetError());
         return 1;
     }
-    RendererHandle renderer;
-    if (!options.software) {
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-        if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
-    }
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    RendererHandle renderer = makeRenderer(window.get(), choice);
     if (!renderer) {
         std::fprintf(stderr, "bombcube: cannot draw in the window: %s\n", SDL_GetError());
         return 1;
@@ -267,6 +330,16 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options) {
     else if (!painter.hasFont())
         std::fprintf(stderr, "bombcube: %s; texts are not drawn\n", painter.fontError().c_str());
 
+    Session session(game, options.controls);
+    session.setInputLog(options.inputLog);
+    session.advertShowing = [&ads] { return ads.showing(); };
+    if (options.advertFinished) {
+        // The advert shows in the frame after this many were played.
+        ads.opened = [&session] { return session.played(); };
+        ads.finished = options.advertFinished;
+    }
+    std::optional<Sound> sound;
+
     WindowSize size{options.width, options.height, options.width, options.height};
     auto measure = [&] {
         SDL_GetWindowSize(window.get(), &size.windowW, &size.windowH);
@@ -275,10 +348,11 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options) {
         if (SDL_GetRendererOutputSize(renderer.get(), &w, &h) == 0 && w > 0 && h > 0) {
             size.outputW = w;
             size.outputH = h;
-            game.input().viewport = letterbox(w, h);
+            session.setViewport(w, h);
         }
     };
-    EventRouter events(game, ads);
+    EventRouter events(session, ads);
+    events.pauseWhenUnfocused(options.pauseWhenUnfocused);
 
     auto pushClicks = [&](std::uint64_t frame) {
         for (const ScriptedClick& c : options.clicks) {
@@ -300,14 +374,20 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options) {
         }
     };
 
+    std::uint64_t fullscreenDone = 0;
+    auto handle = [&](const SDL_Event& e) {
+        // Pointer events after a resize are in the new size's coordinates.
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure();
+        if (e.type == SDL_RENDER_DEVICE_RESET) painter.forgetTexts();
+        events.handle(e, size);
+        for (; fullscreenDone < session.fullscreenToggles(); ++fullscreenDone) {
+            const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    };
     auto pumpEvents = [&] {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            // Pointer events after a resize are in the new size's coordinates.
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure();
-            if (e.type == SDL_RENDER_DEVICE_RESET) painter.forgetTexts();
-            events.handle(e, size);
-        }
+        while (SDL_PollEvent(&e)) handle(e);
     };
 
     auto draw = [&] {
@@ -315,38 +395,77 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options) {
             painter.drawAdvert(ads, game.input().viewport);
         else
             painter.drawScene(game);
+        if (session.covered()) painter.drawCover(game.input().viewport);
     };
 
+    SteadyClock steady;
+    FrameClock& clock = options.clock ? *options.clock : steady;
     int result = 0;
     bool shot = false;
     std::uint64_t frame = 0;  // window frames run
     FramePacer pacer;
-    const Clock::time_point start = Clock::now();
-    auto sinceStart = [&] {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-    };
+    std::int64_t start = clock.nowNs();
     measure();
     bool done = false;
-    while (!done && !events.quitAsked()) {
-        const std::uint64_t run = pacer.take(sinceStart());
-        if (run == 0) {
-            std::this_thread::sleep_until(start + std::chrono::nanoseconds(pacer.nextDueNs()));
+    bool wasRunning = true;
+    bool reported = false;
+    auto quitting = [&] { return events.quitAsked() || session.quitAsked(); };
+    auto slot = [&] {
+        if (options.everySlot) options.everySlot(Slot{frame, session.inBackground(), session.covered()});
+    };
+    while (!done && !quitting()) {
+        if (!session.running()) {
+            slot();
+            // Nothing runs and no game time passes: sound stops, the window
+            // waits for the events that bring it back.
+            if (wasRunning) {
+                if (sound) sound->hold(true);
+                if (options.wentAway && session.inBackground()) options.wentAway(session.played());
+            }
+            wasRunning = false;
+            if (session.covered()) {
+                draw();
+                SDL_RenderPresent(renderer.get());
+            }
+            if (options.clock) {
+                clock.sleepUntilNs(clock.nowNs() + 50'000'000);
+            } else {
+                SDL_Event e;
+                if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+            }
+            pumpEvents();
             continue;
         }
+        if (!wasRunning) {
+            // The frame clock starts again from the return: no burst of catch-up frames.
+            wasRunning = true;
+            pacer = FramePacer{};
+            start = clock.nowNs();
+            if (sound) sound->hold(false);
+        }
+        const std::uint64_t run = pacer.take(clock.nowNs() - start);
+        if (run == 0) {
+            clock.sleepUntilNs(start + pacer.nextDueNs());
+            continue;
+        }
+        slot();
         bool last = false;
-        for (std::uint64_t i = 0; i < run && !last; ++i) {
+        for (std::uint64_t i = 0; i < run && !last && session.running(); ++i) {
             ++frame;
             measure();
             pushClicks(frame);
             pumpEvents();
-            if (events.quitAsked()) break;
+            if (quitting() || !session.running()) break;
             if (ads.showing())
                 ads.tick();
             else
-                game.frame();
+                session.frame();
+            if (sound && sound->on() != session.soundOn()) sound->setOn(session.soundOn());
+            if (sound) sound->play(game.cues());
             last = options.frames != 0 && frame >= options.frames;
         }
-        if (events.quitAsked()) break;
+        if (quitting()) break;
+        if (!session.running()) continue;
         draw();
         // The pixels are read before the frame is presented, when they are still there.
         if (last && !options.screenshot.empty()) {
@@ -355,6 +474,16 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options) {
         }
         SDL_RenderPresent(renderer.get());
         painter.endFrame();
+        // Audio opens once the first frame shows: the window comes up sooner.
+        if (!reported && std::getenv("BOMBCUBE_REPORT_START"))
+            std::fprintf(stderr, "bombcube: first frame after %.1f ms\n",
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart())
+                             .count());
+        reported = true;
+        if (!sound && options.sound) {
+            sound.emplace();
+            sound->setOn(session.soundOn());
+        }
         done = last;
     }
     if (!shot && !options.screenshot.empty()) {
@@ -363,6 +492,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options) {
         if (!saveScreenshot(renderer.get(), options.screenshot)) result = 1;
     }
     game.prefs().commit();
+    if (played) *played = session.played();
     return result;
 }
 

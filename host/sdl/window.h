@@ -17,13 +17,16 @@
 // (the "screen pixels" of host/input.h); mouse and touch positions are converted
 // to the same pixels, so on a high-density display pointing and drawing agree.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "host/ads.h"
 #include "host/input.h"
 #include "host/math.h"
+#include "host/session.h"
 
 namespace host {
 class Game;
@@ -44,28 +47,66 @@ struct ScriptedClick {
     Vec2 view;
 };
 
+// The clock the window paces its frames on. The window's own is the steady
+// clock with real sleeps; a test passes one whose sleeps only move it on.
+class FrameClock {
+public:
+    virtual ~FrameClock() = default;
+    virtual std::int64_t nowNs() = 0;
+    virtual void sleepUntilNs(std::int64_t t) = 0;
+};
+
+enum class RendererChoice { Auto, Gpu, Software };
+
+// What a test sees of the window once every slot (the frames due at a tick of
+// the clock, or one wait while nothing runs), before the slot's events are read.
+struct Slot {
+    std::uint64_t windowFrames = 0;  // window frames run so far
+    bool background = false, covered = false;
+};
+
 struct WindowOptions {
     int width = 1280, height = 720;     // --size WxH: the window's first size, in window points
     std::uint64_t frames = 0;           // --frames N: quit after N window frames; 0: when closed
     std::string screenshot;             // --screenshot FILE: the last frame as a PNG; empty: none
     std::vector<ScriptedClick> clicks;  // --click-at F:X:Y, in the order given
-    bool software = false;              // --software: SDL's software renderer, no vsync
+    // --renderer auto|gpu|software (--software is --renderer software). Auto
+    // takes SDL's software renderer where the accelerated one would be a
+    // software OpenGL anyway (no GPU): the same pixels for a fraction of the
+    // memory and start-up.
+    RendererChoice renderer = RendererChoice::Auto;
+    bool software = false;  // the software renderer was asked for (no vsync)
+    // --record FILE.play: the session is written there as a driver script.
+    std::string record;
     // --store FILE: the preference file to open instead of the default one. The
     // window does not open it; the caller makes the store from it.
     std::optional<std::string> store;
+
+    // Set by the caller, not by the command line.
+    Controls controls;                   // the scenes' pause, resume and back buttons
+    InputLog* inputLog = nullptr;        // gets every input of the session
+    // An advert shown in the frame after `played` frames ended with `result`.
+    std::function<void(std::uint64_t played, ShowResult result)> advertFinished;
+    FrameClock* clock = nullptr;         // null: the steady clock
+    std::function<void(const Slot&)> everySlot;
+    // Once each time the session has gone to the background (a phone may end
+    // the program there), with the count of frames played.
+    std::function<void(std::uint64_t played)> wentAway;
+    bool sound = true;                   // false: no audio device is opened
+    // Losing the focus pauses play in progress. Tests that share one display
+    // with other windows turn it off: their focus comes and goes at random.
+    bool pauseWhenUnfocused = true;
 };
 
 inline constexpr const char* kWindowUsage =
-    "usage: bombcube [--store FILE] [--size WxH] [--software] [--frames N] [--screenshot FILE] "
-    "[--click-at F:X:Y]...";
+    "usage: bombcube [--store FILE] [--size WxH] [--renderer auto|gpu|software] [--software] [--frames N] "
+    "[--screenshot FILE] [--click-at F:X:Y]... [--record FILE.play] | --version | --headless ...";
 
 // Reads the window's command line (the words after the program name). Returns
 // the options, or one line saying what is wrong with the first bad word.
 std::variant<WindowOptions, std::string> parseWindowOptions(const std::vector<std::string>& args);
 
-// The largest 16:9 rectangle centred in an output of the given pixel size,
-// on whole pixels; never smaller than 1 × 1.
-Viewport letterbox(int width, int height);
+using host::letterbox;
 
 // A window point (what SDL's mouse events report) in output pixels, given the
 // window's size in points and the renderer's output size in pixels; and back.
@@ -95,11 +136,18 @@ private:
 // The font the texts are drawn in; empty when none of the usual places has it.
 std::string findFont();
 
-// Opens the window and plays until it is closed, Escape is pressed or the
+// Opens the window and plays until it is closed, the back key quits or the
 // frame limit is reached; commits the store on the way out. `ads` must be the
 // game's Ads service: while it shows an advert the window draws its panel and
 // runs no game frame. Returns 0, or 1 after a line on stderr when the window
 // cannot be opened or the screenshot cannot be written.
-int runWindow(Game& game, HouseAds& ads, const WindowOptions& options);
+// `played`, when given, gets the count of game frames the session played.
+int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint64_t* played = nullptr);
+
+// Whether SDL's accelerated renderer could be a real GPU here: false where no
+// render node can be opened, so that auto need not load OpenGL to find out.
+bool gpuMayBeThere();
+// Whether an OpenGL renderer's name is one of Mesa's software rasterisers.
+bool softwareGl(const std::string& glRenderer);
 
 }  // namespace host::sdl

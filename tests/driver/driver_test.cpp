@@ -220,6 +220,22 @@ TEST_F(Driver, MalformedLineExitsTwoWithItsPlace) {
         {"ads result 3", "0, 1 or 2"},
         {"print everything", "prefs, fields or objects"},
         {"start now", "too many arguments"},
+        {"screenshot shot.bmp", "a .png file"},
+        {"screenshot shot.png 640", "both or neither"},
+        {"screenshot shot.png 8 8", "from 16 to 8192"},
+        {"viewport 1280", "missing arguments"},
+        {"viewport 0 720", "from 16 to 8192"},
+        {"pointer press 1 2", "down, move or up"},
+        {"pointer down 1", "missing arguments"},
+        {"pointer up x 2", "bad number \"x\""},
+        {"key Enter", "unknown key name \"Enter\""},
+        {"key", "missing arguments"},
+        {"background now", "too many arguments"},
+        {"expect cue landing", "missing arguments"},
+        {"expect cue landing 3..1", "bad whole number or range"},
+        {"expect pixel 0 0 255 0", "missing arguments"},
+        {"expect pixel 0 0 256 0 0", "from 0 to 255"},
+        {"expect pixel 0 0 1 2 3 -1", "tolerance cannot be negative"},
     };
     for (const auto& c : cases) {
         // The bad line is line 4, after a comment, a blank line and a good line.
@@ -245,6 +261,50 @@ TEST_F(Driver, EveryScriptIsReadBeforeAnyRuns) {
     EXPECT_EQ(r.code, kBadInput);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("bad.play:2: missing arguments"), std::string::npos) << r.err;
+}
+
+TEST_F(Driver, ScreenshotsNeedAPainterAndPixelsAScreenshot) {
+    const Result none = runText("load 1lvl\nframes 1\nscreenshot a.png\n");
+    EXPECT_EQ(none.code, kBadInput);
+    EXPECT_NE(none.err.find("s.play:3: screenshots need the window's painter"), std::string::npos) << none.err;
+    const Result early = runText("load 1lvl\nframes 1\nexpect pixel 0 0 0 0 0\n");
+    EXPECT_EQ(early.code, kBadInput);
+    EXPECT_NE(early.err.find("s.play:3: no screenshot taken yet"), std::string::npos) << early.err;
+}
+
+TEST_F(Driver, PixelsAreReadInViewUnitsOffTheLastScreenshot) {
+    // A picture whose left half is red and right half blue, at the size asked for.
+    std::vector<std::string> asked;
+    auto photographer = [&](host::Game&, const std::string& file, int w, int h, host::headless::Picture& out,
+                            std::string& error) {
+        asked.push_back(file + " " + std::to_string(w) + "x" + std::to_string(h));
+        if (file == "refused.png") {
+            error = "disk full";
+            return false;
+        }
+        out.w = w;
+        out.h = h;
+        out.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) out.rgba[(static_cast<std::size_t>(y) * w + x) * 4 + (x < w / 2 ? 0 : 2)] = 200;
+        return true;
+    };
+    auto runWith = [&](const std::string& text) {
+        std::ostringstream out, err;
+        const int code = host::headless::run({script("p.play", text)}, out, err, photographer);
+        return Result{code, out.str(), err.str()};
+    };
+    const Result held = runWith(
+        "load 1lvl\nframes 1\nscreenshot a.png\nexpect pixel -4 0 200 0 0\nexpect pixel 4 2 0 0 200\n"
+        "expect pixel 4 2 5 0 195 5\nscreenshot b.png 2400 1080\nexpect pixel -8.8 4.9 200 0 0 0\n");
+    EXPECT_EQ(held.code, kAllHeld) << held.err;
+    EXPECT_EQ(asked, (std::vector<std::string>{"a.png 1280x720", "b.png 2400x1080"}));
+    const Result failed = runWith("load 1lvl\nframes 1\nscreenshot a.png\nexpect pixel 4 0 200 0 0 10\n");
+    EXPECT_EQ(failed.code, kExpectationFailed);
+    EXPECT_NE(failed.err.find("got (0, 0, 200) at pixel (928, 360)"), std::string::npos) << failed.err;
+    const Result refused = runWith("load 1lvl\nframes 1\nscreenshot refused.png\n");
+    EXPECT_EQ(refused.code, kBadInput);
+    EXPECT_NE(refused.err.find("disk full"), std::string::npos) << refused.err;
 }
 
 TEST_F(Driver, EmptyAndCommentOnlyScriptsHold) {

@@ -84,6 +84,32 @@ TEST(WindowOptions, ReadsEveryOption) {
     EXPECT_EQ(o.store, "p.db");
 }
 
+TEST(WindowOptions, TheRendererIsAutoUnlessChosenAndSoftwareIsOneOfTheChoices) {
+    using host::sdl::RendererChoice;
+    struct Case {
+        std::vector<std::string> args;
+        RendererChoice choice;
+    };
+    for (const Case& c : {Case{{}, RendererChoice::Auto}, Case{{"--renderer", "auto"}, RendererChoice::Auto},
+                          Case{{"--renderer", "gpu"}, RendererChoice::Gpu},
+                          Case{{"--renderer", "software"}, RendererChoice::Software},
+                          Case{{"--software"}, RendererChoice::Software},
+                          Case{{"--software", "--renderer", "software"}, RendererChoice::Software}}) {
+        const WindowOptions o = parseOk(c.args);
+        EXPECT_EQ(o.renderer, c.choice) << c.args.size();
+        EXPECT_EQ(o.software, c.choice == RendererChoice::Software);
+    }
+    EXPECT_EQ(parseOk({"--record", "s.play"}).record, "s.play");
+}
+
+TEST(RendererChoice, MesasCpuRasterisersAreSoftwareAndGpusAreNot) {
+    for (const char* cpu : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 swrast", "Software Rasterizer"})
+        EXPECT_TRUE(host::sdl::softwareGl(cpu)) << cpu;
+    for (const char* gpu : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce RTX 3060/PCIe/SSE2",
+                            "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", ""})
+        EXPECT_FALSE(host::sdl::softwareGl(gpu)) << gpu;
+}
+
 TEST(WindowOptions, ClicksWithoutAFrameLimitNeedNoOrder) {
     const WindowOptions o = parseOk({"--click-at", "500:0:0", "--click-at", "2:1:1"});
     ASSERT_EQ(o.clicks.size(), 2u);
@@ -120,6 +146,11 @@ TEST(WindowOptions, BadWordsAreNamedInTheError) {
         {{"--size", "8x450"}, "'8x450'"},
         {{"--size", "800x99999"}, "'800x99999'"},
         {{"--store"}, "--store needs"},
+        {{"--renderer"}, "--renderer needs"},
+        {{"--renderer", "opengl"}, "'opengl'"},
+        {{"--renderer", "gpu", "--renderer", "gpu"}, "--renderer is given twice"},
+        {{"--software", "--renderer", "gpu"}, "disagree"},
+        {{"--record"}, "--record needs"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"level1"}, "unexpected argument 'level1'"},
     };
@@ -246,7 +277,8 @@ struct Events : testing::Test {
     HouseAds ads;
     host::RecordingWeb web;
     Game game{{prefs, ads, web}, {}};
-    host::sdl::EventRouter router{game, ads};
+    host::Session session{game, {}};
+    host::sdl::EventRouter router{session, ads};
     host::sdl::WindowSize size;  // 1280 × 720 points on as many pixels
 
     // What the game got, as "press x y" / "release x y" / "move x y".
@@ -314,7 +346,7 @@ TEST_F(Events, APressThatOpenedAnAdvertIsReleasedInTheGame) {
     EXPECT_TRUE(taken().empty());
 }
 
-TEST_F(Events, ClosingTheWindowOrEscapeAsksToQuit) {
+TEST_F(Events, ClosingTheWindowAsksToQuitAndKeysGoToTheSession) {
     struct Case {
         const char* what;
         SDL_Event event;
@@ -330,11 +362,103 @@ TEST_F(Events, ClosingTheWindowOrEscapeAsksToQuit) {
     escape.key.keysym.sym = SDLK_ESCAPE;
     other.type = SDL_KEYDOWN;
     other.key.keysym.sym = SDLK_SPACE;
-    for (const Case& c : {Case{"quit", quit, true}, Case{"close", close, true}, Case{"escape", escape, true},
+    // Escape is the back key: it quits only where the scenes say so.
+    for (const Case& c : {Case{"quit", quit, true}, Case{"close", close, true}, Case{"escape", escape, false},
                           Case{"space", other, false}, Case{"resize", resized, false}}) {
-        host::sdl::EventRouter r(game, ads);
+        host::sdl::EventRouter r(session, ads);
         r.handle(c.event, size);
         EXPECT_EQ(r.quitAsked(), c.quits) << c.what;
+    }
+}
+
+SDL_Event keyDown(SDL_Keycode k, Uint16 mod = 0, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event plain(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+TEST_F(Events, KeysMuteToggleFullscreenAndBackQuitsWhereTheScenesSay) {
+    host::Controls c;
+    c.backQuits = [](Game&) { return true; };
+    host::Session s(game, c);
+    host::sdl::EventRouter r(s, ads);
+    r.handle(keyDown(SDLK_m), size);
+    EXPECT_EQ(prefs.get("Sound"), 0);
+    r.handle(keyDown(SDLK_m, 0, 1), size);  // a held key's repeats are not presses
+    EXPECT_EQ(prefs.get("Sound"), 0);
+    r.handle(keyDown(SDLK_F11), size);
+    r.handle(keyDown(SDLK_RETURN, KMOD_LALT), size);
+    r.handle(keyDown(SDLK_RETURN), size);  // Enter alone is nothing
+    EXPECT_EQ(s.fullscreenToggles(), 2u);
+    EXPECT_FALSE(s.quitAsked());
+    r.handle(keyDown(SDLK_AC_BACK), size);
+    EXPECT_TRUE(s.quitAsked());
+}
+
+// What the session was told, as the lines of a recording.
+struct Lines final : host::InputLog {
+    std::vector<std::string> seen;
+    void input(std::uint64_t, const std::string& line) override { seen.push_back(line); }
+};
+
+TEST_F(Events, EachEventReachesTheSessionAsTheInputItIs) {
+    Lines lines;
+    session.setInputLog(&lines);
+    router.handle(keyDown(SDLK_ESCAPE), size);
+    router.handle(keyDown(SDLK_AC_BACK), size);
+    router.handle(keyDown(SDLK_m), size);
+    router.handle(keyDown(SDLK_F11), size);
+    router.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), size);
+    router.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED), size);
+    router.handle(windowEvent(SDL_WINDOWEVENT_RESTORED), size);
+    router.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50), size);
+    router.handle(mouseButton(SDL_MOUSEBUTTONUP, 100, 50), size);
+    EXPECT_EQ(lines.seen, (std::vector<std::string>{"key Escape", "key Escape", "key M", "key F11", "unfocus",
+                                                    "background", "foreground", "pointer down 100 50",
+                                                    "pointer up 100 50"}));
+    // Where the focus comes and goes at random (a shared test display), losing it is nothing.
+    lines.seen.clear();
+    router.pauseWhenUnfocused(false);
+    router.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), size);
+    EXPECT_TRUE(lines.seen.empty());
+}
+
+TEST_F(Events, MinimisingHidingOrThePhonesBackgroundStopTheSessionAndTheReturnResumesIt) {
+    struct Case {
+        const char* what;
+        SDL_Event away, back;
+    };
+    for (const Case& c : {Case{"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED)},
+                          Case{"hidden", windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)},
+                          Case{"will", plain(SDL_APP_WILLENTERBACKGROUND), plain(SDL_APP_WILLENTERFOREGROUND)},
+                          Case{"did", plain(SDL_APP_DIDENTERBACKGROUND), plain(SDL_APP_DIDENTERFOREGROUND)}}) {
+        host::Session s(game, {});
+        host::sdl::EventRouter r(s, ads);
+        r.handle(c.away, size);
+        EXPECT_TRUE(s.inBackground()) << c.what;
+        EXPECT_FALSE(s.running()) << c.what;
+        // The mouse reaches nothing while away.
+        r.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50), size);
+        EXPECT_TRUE(taken().empty()) << c.what;
+        r.handle(c.back, size);
+        // Nothing was in play: no cover.
+        EXPECT_TRUE(s.running()) << c.what;
     }
 }
 
@@ -515,6 +639,14 @@ bool same(SDL_Color c, Color e) {
     return std::abs(c.r - ch(e.r)) <= 1 && std::abs(c.g - ch(e.g)) <= 1 && std::abs(c.b - ch(e.b)) <= 1;
 }
 bool same(SDL_Color c, SDL_Color e) { return c.r == e.r && c.g == e.g && c.b == e.b; }
+// A colour of the ground's gradient, at whatever height.
+bool ground(SDL_Color c) {
+    for (int i = 0; i <= 256; ++i) {
+        const SDL_Color g = host::sdl::Painter::groundAt(static_cast<float>(i) / 256);
+        if (std::abs(c.r - g.r) <= 1 && std::abs(c.g - g.g) <= 1 && std::abs(c.b - g.b) <= 1) return true;
+    }
+    return false;
+}
 
 std::string show(SDL_Color c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
@@ -573,7 +705,7 @@ TEST(Painter, DrawsShapesThroughTheCameraNearOverFarAndUiOverAll) {
     EXPECT_TRUE(same(c.atWorld({-1.5f, -1.5f, 0}), kBlue));  // far only
     EXPECT_TRUE(same(c.atWorld({0.5f, 0.5f, 0}), kRed));     // near over far
     EXPECT_TRUE(same(c.atWorld({3, 3, 0}), kGreen));         // UI over the world
-    EXPECT_TRUE(same(c.atWorld({-3, 3, 0}), host::sdl::Painter::kBackground)) << show(c.atWorld({-3, 3, 0}));
+    EXPECT_TRUE(ground(c.atWorld({-3, 3, 0}))) << show(c.atWorld({-3, 3, 0}));
 
     // The camera moves: the world moves, the UI stays.
     c.named("camera").setPosition({1, 1, -10});
@@ -597,9 +729,9 @@ TEST(Painter, SizesShapesByTheirWorldScaleAndTurnsRects) {
     });
     c.draw();
     EXPECT_TRUE(same(c.atWorld({-1.2f, 0, 0}), kRed));  // the child reaches 1 unit past its own centre
-    EXPECT_TRUE(same(c.atWorld({-0.8f, 0, 0}), host::sdl::Painter::kBackground));
+    EXPECT_TRUE(ground(c.atWorld({-0.8f, 0, 0})));
     EXPECT_TRUE(same(c.atWorld({4, 0.8f, 0}), kGreen));  // upright after a quarter turn
-    EXPECT_TRUE(same(c.atWorld({4.8f, 0, 0}), host::sdl::Painter::kBackground));
+    EXPECT_TRUE(ground(c.atWorld({4.8f, 0, 0})));
 }
 
 TEST(Painter, DrawsCirclesTrianglesAndFrames) {
@@ -610,13 +742,12 @@ TEST(Painter, DrawsCirclesTrianglesAndFrames) {
         g.create(camera());
     });
     c.draw();
-    const SDL_Color bg = host::sdl::Painter::kBackground;
     EXPECT_TRUE(same(c.atWorld({-5, 0, 0}), kRed));
-    EXPECT_TRUE(same(c.atWorld({-5.8f, 0.8f, 0}), bg));  // the box's corner is outside the circle
+    EXPECT_TRUE(ground(c.atWorld({-5.8f, 0.8f, 0})));  // the box's corner is outside the circle
     EXPECT_TRUE(same(c.atWorld({0, -0.5f, 0}), kGreen));
-    EXPECT_TRUE(same(c.atWorld({-0.8f, 0.8f, 0}), bg));  // beside the apex
+    EXPECT_TRUE(ground(c.atWorld({-0.8f, 0.8f, 0})));  // beside the apex
     EXPECT_TRUE(same(c.atWorld({5.95f, 0, 0}), kBlue));  // the border
-    EXPECT_TRUE(same(c.atWorld({5, 0, 0}), bg));         // hollow
+    EXPECT_TRUE(ground(c.atWorld({5, 0, 0})));         // hollow
 }
 
 TEST(Painter, BlendsByAlphaAndSkipsHiddenObjects) {
@@ -638,8 +769,8 @@ TEST(Painter, BlendsByAlphaAndSkipsHiddenObjects) {
     c.draw();
     const SDL_Color mid = c.atWorld({0, 0, 0});
     EXPECT_NEAR(mid.r, 128, 2) << show(mid);
-    EXPECT_TRUE(same(c.atWorld({4, 0, 0}), host::sdl::Painter::kBackground));
-    EXPECT_TRUE(same(c.atWorld({-4, 0, 0}), host::sdl::Painter::kBackground));
+    EXPECT_TRUE(ground(c.atWorld({4, 0, 0})));
+    EXPECT_TRUE(ground(c.atWorld({-4, 0, 0})));
 }
 
 TEST(Painter, LetterboxesTheViewAndClipsTheWorldToIt) {
@@ -666,11 +797,11 @@ TEST(Painter, FillsABarFromTheLeft) {
     c.draw();
     EXPECT_TRUE(same(c.atView({-3.9f, 0}), kGreen));
     EXPECT_TRUE(same(c.atView({-2.1f, 0}), kGreen));
-    EXPECT_TRUE(same(c.atView({-1.9f, 0}), host::sdl::Painter::kBackground));
-    EXPECT_TRUE(same(c.atView({-4.1f, 0}), host::sdl::Painter::kBackground));
+    EXPECT_TRUE(ground(c.atView({-1.9f, 0})));
+    EXPECT_TRUE(ground(c.atView({-4.1f, 0})));
     c.named("bar").fill()->setFill(0);
     c.draw();
-    EXPECT_TRUE(same(c.atView({-3.9f, 0}), host::sdl::Painter::kBackground));
+    EXPECT_TRUE(ground(c.atView({-3.9f, 0})));
 }
 
 TEST(Painter, DrawsParticlesOfShownEffects) {
@@ -692,7 +823,7 @@ TEST(Painter, DrawsParticlesOfShownEffects) {
     c.named("off").setShown(false);
     c.draw();
     EXPECT_TRUE(same(c.atWorld({-3, 0, 0}), kRed)) << show(c.atWorld({-3, 0, 0}));
-    EXPECT_TRUE(same(c.atWorld({3, 0, 0}), host::sdl::Painter::kBackground));
+    EXPECT_TRUE(ground(c.atWorld({3, 0, 0})));
 }
 
 struct PainterText : testing::Test {
@@ -713,7 +844,7 @@ ObjectDef label(const std::string& name, Vec2 at, std::string text, host::Align 
 // Whether any pixel of a row of the view, between x0 and x1, is not the background.
 bool inked(Canvas& c, float y, float x0, float x1) {
     for (float x = x0; x <= x1; x += 0.05f)
-        if (!same(c.atView({x, y}), host::sdl::Painter::kBackground)) return true;
+        if (!ground(c.atView({x, y}))) return true;
     return false;
 }
 
@@ -886,7 +1017,7 @@ TEST_F(RealWindow, ScriptedClickReachesTheButtonAndTheLastFrameIsSaved) {
     EXPECT_EQ(png->h, 720);
     // The button sits at view (-4, -3): 1280 × (4.89 / 17.78), 720 × (8 / 10).
     EXPECT_TRUE(same(pixelOf(*png, 352, 576), kGreen)) << show(pixelOf(*png, 352, 576));
-    EXPECT_TRUE(same(pixelOf(*png, 640, 100), host::sdl::Painter::kBackground)) << show(pixelOf(*png, 640, 100));
+    EXPECT_TRUE(ground(pixelOf(*png, 640, 100))) << show(pixelOf(*png, 640, 100));
 }
 
 TEST_F(RealWindow, ClicksHitAndTheViewIsLetterboxedInWindowsOfOtherShapes) {
@@ -936,8 +1067,14 @@ TEST_F(RealWindow, AnAdvertHoldsTheGameUntilSkippedAndItsResultArrivesBeforeTheN
     // The press in frame 3 opens the advert (frames 4 on); Skip is offered from
     // its 61st frame, window frame 64; the release of frame 80 closes it.
     o.clicks = {{3, {-4, -3}}, {79, {6.2f, -3.7f}}};
+    // A recording hears of the result with the frames played before the one that showed it.
+    std::vector<std::string> recorded;
+    o.advertFinished = [&](std::uint64_t played, ShowResult r) {
+        recorded.push_back(std::to_string(played) + ": " + std::to_string(static_cast<int>(r)));
+    };
     ASSERT_EQ(host::sdl::runWindow(b->game, b->ads, o), 0);
     EXPECT_EQ(events, std::vector<std::string>{"result 1 before frame 4"});
+    EXPECT_EQ(recorded, std::vector<std::string>{"2: 1"});
     EXPECT_EQ(b->ads.shown("rewardedVideo"), 1);
     EXPECT_FALSE(b->ads.showing());
     // Frames 4 to 79 were the advert's (76 of them); the game ran the other 24.

@@ -1,0 +1,48 @@
+#include "scenes/Controls.h"
+
+#include "host/game.h"
+#include "level/PauseButton.h"
+#include "level/RedBomb.h"
+#include "menus/BackButtonShop.h"
+#include "menus/ShopButton.h"
+
+namespace game {
+
+namespace {
+
+host::Object* shownNamed(host::Game& g, const char* name) {
+    host::Object* o = g.findByName(name);
+    return o && o->shown() && !o->destroyed() ? o : nullptr;
+}
+
+bool inAFight(const host::Game& g) { return g.sceneName() == "1lvl" || g.sceneName() == "Boss"; }
+
+// Play is over for the player once the run is lost or the level is complete.
+bool over(host::Game& g) {
+    return RedBomb::lose || shownNamed(g, "completeText") || shownNamed(g, "loseTable") || shownNamed(g, "winTable");
+}
+
+}  // namespace
+
+host::Controls controls() {
+    host::Controls c;
+    c.pauseButton = [](host::Game& g) -> host::Object* {
+        if (!inAFight(g) || g.loadPending() || PauseButton::pause || over(g)) return nullptr;
+        return shownNamed(g, "PauseButton");
+    };
+    c.resumeButton = [](host::Game& g) -> host::Object* {
+        if (!inAFight(g) || g.loadPending() || !PauseButton::pause || over(g)) return nullptr;
+        return shownNamed(g, "ResumeButton");
+    };
+    c.backButton = [](host::Game& g) -> host::Object* {
+        const std::string& s = g.sceneName();
+        if (s != "Shop" && s != "CustomShop" && s != "Information") return nullptr;
+        for (host::Object* o : g.objects())
+            if (o->shown() && !o->destroyed() && (o->script<BackButtonShop>() || o->script<ShopButton>())) return o;
+        return nullptr;
+    };
+    c.backQuits = [](host::Game& g) { return g.sceneName() == "MainMenu" || g.sceneName() == "Intro"; };
+    return c;
+}
+
+}  // namespace game

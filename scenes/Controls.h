@@ -1,0 +1,10 @@
+#pragma once
+// What the game's scenes offer the platform: which button pauses play, which
+// resumes it, which the back key taps, and where the back key quits.
+#include "host/session.h"
+
+namespace game {
+
+host::Controls controls();
+
+}  // namespace game
