@@ -54,6 +54,7 @@ void MainMenuStrategy::plan(host::Game& g, host::Random& r, Road& road) {
         if (!road.skinShopSeen) choices.push_back("CustomButtonMainMenu");
         if (money > 0) choices.insert(choices.end(), 3, "ShopButtonMainMenu");
         if (r.range(0, 19) == 0) plan_.add({"GoToInst"}, pause(r));
+        if (r.range(0, 9) == 0) plan_.add({"SoundButton"}, pause(r));
         plan_.add({choices[static_cast<std::size_t>(r.range(0, static_cast<std::int32_t>(choices.size()) - 1))]},
                   pause(r));
     }
