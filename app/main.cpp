@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "bot/Run.h"
 #include "host/game.h"
 #include "host/headless/driver.h"
 #include "host/recording.h"
@@ -147,6 +148,10 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "--headless") {
         args.erase(args.begin());
         return host::headless::run(args, std::cout, std::cerr, photograph);
+    }
+    if (!args.empty() && args[0] == "--bot") {
+        args.erase(args.begin());
+        return bot::run(args, std::cout, std::cerr);
     }
     return playInWindow(args);
 }

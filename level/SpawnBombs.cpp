@@ -88,6 +88,10 @@ void SpawnBombs::onFrame() {
         }
     }
     if (!PauseButton::pause && !TimeBomb::isActive) game().setTimeScale(1);
+    // A Pause call booked before a quick resume can fall due in slow time;
+    // time must not stand still then, since the slow time's own end waits on it.
+    else if (!PauseButton::pause && !RedBomb::lose && TimeBomb::isActive && game().timeScale() == 0)
+        game().setTimeScale(0.6f);
 }
 
 void SpawnBombs::onPointerPress() {

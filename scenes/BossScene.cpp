@@ -20,10 +20,10 @@
 #include "boss/WinTable.h"
 #include "boss/bossSpike.h"
 #include "level/PauseButton.h"
-#include "level/ResumeButton.h"
 #include "menus/ButtonHome.h"
 #include "menus/PalybUT.h"
 #include "scenes/Build.h"
+#include "scenes/PausePanel.h"
 #include "scenes/SkinMaterials.h"
 
 namespace game {
@@ -161,21 +161,7 @@ void buildBossScene(host::Game& g) {
     roam.startWaitTime = 1;
 
     // Pause: its panel, resume and home, then the button.
-    const host::Ref pauseTable = g.create(hidden(panel("pauseTable", {0, 0}, {7, 5}))).ref();
-    const host::Ref pauseText = g.create(hidden(label("pauseText", {0, 1.4f}, "Pause", 0.9f))).ref();
-    host::Object& resume = g.create(hidden(button("ResumeButton", {0, 0}, {3.2f, 0.9f})));
-    resume.add<ResumeButton>();
-    g.create(caption("resumeCaption", resume.ref(), "Resume"));
-    host::Object& home = g.create(hidden(button("ButtonHome", {0, -1.2f}, {3.2f, 0.9f})));
-    home.add<ButtonHome>();
-    g.create(caption("homeCaption", home.ref(), "Home"));
-    host::Object& pauseButton = g.create(button("PauseButton", {7.8f, 4.4f}, {0.9f, 0.9f}));
-    g.create(caption("pauseCaption", pauseButton.ref(), "II", 0.45f));
-    PauseButton& pb = pauseButton.add<PauseButton>();
-    pb.pauseTable = pauseTable;
-    pb.resumeButton = resume.ref();
-    pb.homeButton = home.ref();
-    pb.pauseText = pauseText;
+    host::Object& pauseButton = makePauseButton(g, makePausePanel(g)).object();
 
     // The win table.
     WinTable& win = g.create(holder("WinTable", {}, host::Space::Screen)).add<WinTable>();

@@ -27,16 +27,15 @@
 #include "level/PauseButton.h"
 #include "level/PlayerMovingCube.h"
 #include "level/RedBomb.h"
-#include "level/ResumeButton.h"
 #include "level/SpawnBombs.h"
 #include "level/TapCube.h"
-#include "menus/ButtonHome.h"
 #include "menus/ButtonPlay.h"
 #include "menus/LoseMenu.h"
 #include "menus/ShopButtonMainMenu.h"
 #include "menus/WatchAddButton.h"
 #include "profile/SaveInformation.h"
 #include "scenes/Build.h"
+#include "scenes/PausePanel.h"
 #include "scenes/SkinMaterials.h"
 
 namespace game {
@@ -307,25 +306,12 @@ void buildLevelScene(host::Game& g) {
     sb.textstForTeah = tutorialTexts();
 
     // Pause: the button, its panel, resume and home.
-    const host::Ref pauseTable = g.create(hidden(panel("pauseTable", {0, 0}, {7, 5}))).ref();
-    const host::Ref pauseText = g.create(hidden(label("pauseText", {0, 1.4f}, "Pause", 0.9f))).ref();
-    host::Object& resume = g.create(hidden(button("ResumeButton", {0, 0}, {3.2f, 0.9f})));
-    resume.add<ResumeButton>();
-    g.create(caption("resumeCaption", resume.ref(), "Resume"));
-    host::Object& home = g.create(hidden(button("ButtonHome", {0, -1.2f}, {3.2f, 0.9f})));
-    home.add<ButtonHome>();
-    g.create(caption("homeCaption", home.ref(), "Home"));
+    const PausePanel pausePanel = makePausePanel(g);
     // The lose menu shows the score while playing and the pause button hides
     // it while paused: the pause button's frame hook must come after the menu's.
     host::Object& loseMenu = g.create(holder("LoseMenu", {}, host::Space::Screen));
     loseMenu.add<LoseMenu>();
-    host::Object& pauseButton = g.create(button("PauseButton", {7.8f, 4.4f}, {0.9f, 0.9f}));
-    g.create(caption("pauseCaption", pauseButton.ref(), "II", 0.45f));
-    PauseButton& pb = pauseButton.add<PauseButton>();
-    pb.pauseTable = pauseTable;
-    pb.resumeButton = resume.ref();
-    pb.homeButton = home.ref();
-    pb.pauseText = pauseText;
+    PauseButton& pb = makePauseButton(g, pausePanel);
     pb.scoreText = scoreText;
 
     // The other two booster buttons, before the lose panel (which, drawn
@@ -374,7 +360,7 @@ void buildLevelScene(host::Game& g) {
     g.create(caption("watchCaption", watch.ref(), "Watch ad"));
     LoseMenu& lm = *loseMenu.script<LoseMenu>();
     lm.scoreText = scoreText;
-    lm.pauseButton = pauseButton.ref();
+    lm.pauseButton = pb.object().ref();
     lm.loseTable = loseTable;
     lm.loseScore = loseScore;
     lm.highscore = highscore;
