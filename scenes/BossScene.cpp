@@ -71,6 +71,23 @@ host::Ref tableLine(host::Game& g, const std::string& name, host::Ref parent, fl
     return g.create(d).ref();
 }
 
+// An end table: a hidden panel `<kind>Table` with its title, money and high
+// score lines, and its play and home buttons `<kind>Play` and `<kind>Home`.
+struct EndTable {
+    host::Ref table, money, highScore;
+};
+EndTable endTable(host::Game& g, const std::string& kind, const std::string& title, const std::string& moneyName,
+                  const std::string& highScoreName) {
+    EndTable t;
+    t.table = g.create(hidden(panel(kind + "Table", {0, 0}, {9, 6}))).ref();
+    g.create(caption(kind + "Title", t.table, title, 0.8f)).setLocalPosition({0, 2, 0});
+    t.money = tableLine(g, moneyName, t.table, 0.8f, kGold);
+    t.highScore = tableLine(g, highScoreName, t.table, -0.2f, kWhite);
+    tableButton<PalybUT>(g, kind + "Play", t.table, {-1.6f, -1.9f}, "Play");
+    tableButton<ButtonHome>(g, kind + "Home", t.table, {1.6f, -1.9f}, "Home");
+    return t;
+}
+
 }  // namespace
 
 void buildBossScene(host::Game& g) {
@@ -165,13 +182,10 @@ void buildBossScene(host::Game& g) {
 
     // The win table.
     WinTable& win = g.create(holder("WinTable", {}, host::Space::Screen)).add<WinTable>();
-    const host::Ref winTable = g.create(hidden(panel("winTable", {0, 0}, {9, 6}))).ref();
-    g.create(caption("winTitle", winTable, "You win!", 0.8f)).setLocalPosition({0, 2, 0});
-    win.moneyTXT = tableLine(g, "WinTable.moneyTXT", winTable, 0.8f, kGold);
-    win.highScoreTxt = tableLine(g, "highScoreTxt", winTable, -0.2f, kWhite);
-    tableButton<PalybUT>(g, "winPlay", winTable, {-1.6f, -1.9f}, "Play");
-    tableButton<ButtonHome>(g, "winHome", winTable, {1.6f, -1.9f}, "Home");
-    win.winTable = winTable;
+    const EndTable winTable = endTable(g, "win", "You win!", "WinTable.moneyTXT", "highScoreTxt");
+    win.moneyTXT = winTable.money;
+    win.highScoreTxt = winTable.highScore;
+    win.winTable = winTable.table;
     win.hpBar = boss.hpBaR;
     win.pauseButton = pauseButton.ref();
     win.kursor = boss.kursor;
@@ -180,13 +194,10 @@ void buildBossScene(host::Game& g) {
 
     // The lose table.
     LoseTable& lose = g.create(holder("LoseTable", {}, host::Space::Screen)).add<LoseTable>();
-    const host::Ref loseTable = g.create(hidden(panel("loseTable", {0, 0}, {9, 6}))).ref();
-    g.create(caption("loseTitle", loseTable, "You lose", 0.8f)).setLocalPosition({0, 2, 0});
-    lose.moneyTXT = tableLine(g, "LoseTable.moneyTXT", loseTable, 0.8f, kGold);
-    lose.highScoreText = tableLine(g, "highScoreText", loseTable, -0.2f, kWhite);
-    tableButton<PalybUT>(g, "losePlay", loseTable, {-1.6f, -1.9f}, "Play");
-    tableButton<ButtonHome>(g, "loseHome", loseTable, {1.6f, -1.9f}, "Home");
-    lose.loseTable = loseTable;
+    const EndTable loseTable = endTable(g, "lose", "You lose", "LoseTable.moneyTXT", "highScoreText");
+    lose.moneyTXT = loseTable.money;
+    lose.highScoreText = loseTable.highScore;
+    lose.loseTable = loseTable.table;
     lose.hpBar = boss.hpBaR;
 
     // Bullets: every copy homes on the scene's cube and rests on the one spot.
