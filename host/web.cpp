@@ -1,13 +1,18 @@
 #include "host/web.h"
 
+#include <cstdio>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdio>
-#include <string>
 #include <thread>
 
 extern char** environ;
+#endif
 
 namespace host {
 
@@ -43,6 +48,11 @@ bool SystemWeb::open(const std::string& url) {
                      printableAddress(url).c_str());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the browser is right here: a new tab that cannot reach back into the game's.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+#else
     // The address is one argument of xdg-open; no shell ever sees it.
     std::string program = "xdg-open";
     std::string address = url;
@@ -58,6 +68,7 @@ bool SystemWeb::open(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 bool RecordingWeb::open(const std::string& url) {

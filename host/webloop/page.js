@@ -1,0 +1,85 @@
+// The page's side of the web loop: the profile folder on IndexedDB, the page's
+// lifecycle, the test hook and the opener. The page itself (index.html) gives
+// Module.bombcubeNotice, which shows a line to the player once.
+mergeInto(LibraryManager.library, {
+  // SDL's audio calls the last two from emscripten's library (the first of
+  // them wakes the audio context at the first tap or key, as browsers ask).
+  bombcube_page_mount__deps: ['$FS', '$IDBFS', '$autoResumeAudioContext', '$dynCall'],
+  bombcube_page_mount: function (folderPtr) {
+    var folder = UTF8ToString(folderPtr);
+    var notice = Module.bombcubeNotice || function (text) { err(text); };
+    var kept = 1;
+    try {
+      FS.mkdir(folder);
+      FS.mount(IDBFS, {}, folder);
+    } catch (e) {
+      kept = 0;
+    }
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then(function (granted) {
+        if (!granted) notice('This browser may clear the saved profile when it runs short of space.');
+      }, function () {});
+    }
+    if (!kept || typeof indexedDB === 'undefined') {
+      notice('This browser keeps no saved profile: the game plays without saving.');
+      Module._bombcube_start(0);
+      return;
+    }
+    // The store opens only on what IndexedDB held, never on an empty folder
+    // that a later write would put over the saved profile.
+    FS.syncfs(true, function (error) {
+      if (error) notice('This browser keeps no saved profile: the game plays without saving.');
+      Module._bombcube_start(error ? 0 : 1);
+    });
+  },
+
+  bombcube_page_sync: function (loop) {
+    FS.syncfs(false, function (error) {
+      if (error) err('bombcube: the profile could not be written to IndexedDB: ' + error);
+      Module._bombcube_synced(loop, error ? 0 : 1);
+    });
+  },
+
+  bombcube_page_notice: function (textPtr) {
+    var text = UTF8ToString(textPtr);
+    (Module.bombcubeNotice || function (t) { err(t); })(text);
+  },
+
+  bombcube_page_started: function (loop) {
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') Module._bombcube_hidden(loop);
+      else Module._bombcube_shown(loop);
+    });
+    window.addEventListener('pagehide', function () { Module._bombcube_closing(loop); });
+    // The back gesture (or button) goes to the game as its back key; the page stays.
+    history.pushState({ bombcube: true }, '');
+    window.addEventListener('popstate', function () {
+      history.pushState({ bombcube: true }, '');
+      Module._bombcube_back(loop);
+    });
+    // Browsers start sound only from a gesture: the first tap or key wakes it.
+    var wake = function () {
+      var sdl = Module.SDL2;
+      if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+    };
+    ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+      window.addEventListener(type, wake, { capture: true, passive: true });
+    });
+    window.bombcube = {
+      scene: function () { return UTF8ToString(Module._bombcube_scene(loop)); },
+      pref: function (key) { return Module.ccall('bombcube_pref', 'number', ['number', 'string'], [loop, key]); },
+      frame: function () { return Module._bombcube_frame(loop); },
+      where: function (name) {
+        var text = Module.ccall('bombcube_where', 'string', ['number', 'string'], [loop, name]);
+        if (!text) return null;
+        var xy = text.split(' ');
+        return { x: Number(xy[0]), y: Number(xy[1]) };
+      },
+    };
+    // For the benchmark, not part of the hook: frame CPU so far.
+    Module.bombcubeBusy = function () {
+      return { ms: Module._bombcube_busy_ms(loop), frames: Module._bombcube_busy_frames(loop) };
+    };
+    if (Module.bombcubeStarted) Module.bombcubeStarted();
+  },
+});

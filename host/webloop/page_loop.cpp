@@ -1,0 +1,256 @@
+#include "host/webloop/page_loop.h"
+
+#include <SDL_ttf.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "host/prefs.h"
+#include "scenes/Controls.h"
+#include "scenes/Scenes.h"
+
+// The page's side (host/webloop/page.js).
+extern "C" {
+void bombcube_page_sync(void* loop);
+void bombcube_page_notice(const char* text);
+}
+
+namespace host::webloop {
+
+namespace {
+
+std::unique_ptr<Prefs> openStore(const std::string& profile) {
+    if (!profile.empty()) {
+        try {
+            return std::make_unique<SqlitePrefs>(profile);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bombcube: %s\n", e.what());
+            bombcube_page_notice("The saved profile cannot be opened: this game plays without saving.");
+        }
+    }
+    return std::make_unique<MemoryPrefs>();
+}
+
+}  // namespace
+
+PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
+    storeOnDisk_ = dynamic_cast<SqlitePrefs*>(prefs_.get()) != nullptr;
+    game_ = std::make_unique<Game>(Services{*prefs_, ads_, web_}, game::scenes());
+    game_->loadScene(game::startScene());
+    session_ = std::make_unique<Session>(*game_, game::controls());
+    session_->advertShowing = [this] { return ads_.showing(); };
+    committed_ = prefs_->transactions();
+
+    sdlUp_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0 || SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!sdlUp_) {
+        std::fprintf(stderr, "bombcube: cannot start SDL video: %s\n", SDL_GetError());
+        bombcube_page_notice("This browser cannot run the game.");
+        return;
+    }
+    ttfUp_ = TTF_Init() == 0;
+    // Keys only while the game's canvas has the focus, so the page stays usable around it.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    fitCanvas();
+    window_.reset(SDL_CreateWindow("bombcube", 0, 0, cssW_, cssH_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (window_ && !renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) {
+        std::fprintf(stderr, "bombcube: cannot draw in the page: %s\n", SDL_GetError());
+        bombcube_page_notice("This browser cannot draw the game.");
+        return;
+    }
+    painter_ = std::make_unique<sdl::Painter>(renderer_.get(), ttfUp_ ? sdl::findFont() : std::string{});
+    if (!painter_->hasFont()) std::fprintf(stderr, "bombcube: %s; texts are not drawn\n", painter_->fontError().c_str());
+    events_ = std::make_unique<sdl::EventRouter>(*session_, ads_);
+    measure();
+    startMs_ = emscripten_get_now();
+    ok_ = true;
+}
+
+PageLoop::~PageLoop() {
+    sound_.reset();
+    events_.reset();
+    painter_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (ttfUp_) TTF_Quit();
+    if (sdlUp_) SDL_Quit();
+}
+
+void PageLoop::fitCanvas() {
+    // The canvas takes the page's size; SDL makes its pixels that size times
+    // the device's pixel ratio (high-density screens draw sharp).
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#stage", &w, &h);
+    const int cw = std::max(1, static_cast<int>(std::lround(w))), ch = std::max(1, static_cast<int>(std::lround(h)));
+    const double dpr = emscripten_get_device_pixel_ratio();
+    if (cw == cssW_ && ch == cssH_ && dpr == dpr_) return;
+    cssW_ = cw;
+    cssH_ = ch;
+    dpr_ = dpr;
+    if (window_) SDL_SetWindowSize(window_.get(), cssW_, cssH_);
+    // SDL leaves the CSS size alone once it takes the canvas as sized by the
+    // page; without this the new pixels would be stretched into the old box.
+    emscripten_set_element_css_size("#canvas", cssW_, cssH_);
+}
+
+void PageLoop::measure() {
+    SDL_GetWindowSize(window_.get(), &size_.windowW, &size_.windowH);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) == 0 && w > 0 && h > 0) {
+        size_.outputW = w;
+        size_.outputH = h;
+        session_->setViewport(w, h);
+    }
+}
+
+void PageLoop::pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure();
+        if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) painter_->forgetTexts();
+        // A page is not quit from inside: a request to quit is left unanswered,
+        // and fullscreen is the browser's (the installed game starts in it).
+        events_->handle(e, size_);
+    }
+}
+
+void PageLoop::draw() {
+    if (ads_.showing())
+        painter_->drawAdvert(ads_, game_->input().viewport);
+    else
+        painter_->drawScene(*game_);
+    if (session_->covered()) painter_->drawCover(game_->input().viewport);
+    SDL_RenderPresent(renderer_.get());
+    painter_->endFrame();
+}
+
+void PageLoop::animationFrame() {
+    if (!ok_) return;
+    fitCanvas();
+    if (!session_->running()) {
+        // Away, or back under the cover: no frame runs and no game time
+        // passes; the cover shows over the last frame until its tap.
+        if (wasRunning_ && sound_) sound_->hold(true);
+        wasRunning_ = false;
+        measure();
+        pump();
+        if (session_->covered()) draw();
+        return;
+    }
+    if (!wasRunning_) {
+        // The time away is not owed: the clock starts again from here.
+        wasRunning_ = true;
+        pacer_ = {};
+        startMs_ = emscripten_get_now();
+        if (sound_) sound_->hold(false);
+    }
+    const double nowMs = emscripten_get_now();
+    const std::uint64_t run = pacer_.take(static_cast<std::int64_t>((nowMs - startMs_) * 1e6));
+    for (std::uint64_t i = 0; i < run && session_->running(); ++i) {
+        measure();
+        pump();
+        if (!session_->running()) break;
+        if (ads_.showing())
+            ads_.tick();
+        else
+            session_->frame();
+        if (sound_ && sound_->on() != session_->soundOn()) sound_->setOn(session_->soundOn());
+        if (sound_) sound_->play(game_->cues());
+    }
+    if (prefs_->transactions() != committed_) {
+        committed_ = prefs_->transactions();
+        sync_.changed();
+    }
+    syncIfDue(false);
+    if (run == 0 || !session_->running()) return;
+    draw();
+    busyMs_ += emscripten_get_now() - nowMs;
+    busyFrames_ += run;
+    // Sound opens after the first frame; the browser lets it play from the first tap.
+    if (!sound_) {
+        sound_.emplace();
+        sound_->setOn(session_->soundOn());
+    }
+}
+
+void PageLoop::syncIfDue(bool urgent) {
+    if (!storeOnDisk_) return;
+    const double nowMs = emscripten_get_now();
+    if (!sync_.due(nowMs, urgent)) return;
+    sync_.started(nowMs);
+    bombcube_page_sync(this);
+}
+
+void PageLoop::synced(bool ok) {
+    sync_.finished(ok);
+    if (!ok) bombcube_page_notice("The profile could not be saved in this browser; progress may be lost.");
+    // A change made while the write was in flight is written next, at once
+    // when the page has gone to the background meanwhile.
+    syncIfDue(session_->inBackground());
+}
+
+void PageLoop::hidden() {
+    if (!ok_) return;
+    session_->background();
+    if (sound_) sound_->hold(true);
+    flush();
+}
+
+void PageLoop::shown() {
+    if (ok_) session_->foreground();
+}
+
+void PageLoop::closing() {
+    if (!ok_) return;
+    prefs_->commit();
+    flush();
+}
+
+void PageLoop::flush() {
+    if (prefs_->transactions() != committed_) {
+        committed_ = prefs_->transactions();
+        sync_.changed();
+    }
+    syncIfDue(true);
+}
+
+void PageLoop::back() {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        e.key.windowID = window_ ? SDL_GetWindowID(window_.get()) : 0;
+        SDL_PushEvent(&e);
+    }
+}
+
+std::optional<Vec2> PageLoop::where(const std::string& name) const {
+    const Object* o = game_->findByName(name);
+    if (!o || o->destroyed() || !o->shown()) return std::nullopt;
+    const Vec3 p = o->position();
+    const Vec2 px = o->space() == Space::World ? game_->worldToScreen(p) : game_->viewToScreen({p.x, p.y});
+    return sdl::pixelToPoint(px, size_.windowW, size_.windowH, size_.outputW, size_.outputH);
+}
+
+}  // namespace host::webloop
+
+namespace host::webloop {
+
+const std::string& PageLoop::whereText(const std::string& name) {
+    whereText_.clear();
+    if (const auto p = where(name)) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f %.2f", static_cast<double>(p->x), static_cast<double>(p->y));
+        whereText_ = buf;
+    }
+    return whereText_;
+}
+
+}  // namespace host::webloop

@@ -1,0 +1,106 @@
+#pragma once
+// The game in a browser page: the window's frame pacer, event router, painter
+// and letterbox driven by the browser's animation frames instead of a loop of
+// its own, with the profile on a folder that the page keeps in IndexedDB.
+//
+// Use (host/webloop/main.cpp): once the profile folder has been read back from
+// IndexedDB, make one PageLoop and hand it to the browser's frame callback:
+//     auto loop = std::make_unique<PageLoop>(profileFile, storeKept);
+//     emscripten_set_main_loop_arg(&PageLoop::onAnimationFrame, loop.release(), 0, 0);
+// It lives as long as the page does.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/game.h"
+#include "host/session.h"
+#include "host/sdl/events.h"
+#include "host/sdl/handles.h"
+#include "host/sdl/house_ads.h"
+#include "host/sdl/painter.h"
+#include "host/sdl/sound.h"
+#include "host/sdl/window.h"
+#include "host/sqlite_prefs.h"
+#include "host/web.h"
+#include "host/webloop/sync_plan.h"
+
+namespace host::webloop {
+
+class PageLoop {
+public:
+    // `profile` is the store's file in the folder read back from IndexedDB;
+    // empty to play on a store in memory (the browser keeps no profile).
+    explicit PageLoop(const std::string& profile);
+    ~PageLoop();
+    PageLoop(const PageLoop&) = delete;
+    PageLoop& operator=(const PageLoop&) = delete;
+
+    bool ok() const { return ok_; }
+
+    // The browser's animation frame: runs the game frames that are due and draws.
+    static void onAnimationFrame(void* loop) { static_cast<PageLoop*>(loop)->animationFrame(); }
+
+    // The page went to the background (hidden) or came back; it is being
+    // closed. Hidden is the session's background: play in progress pauses,
+    // the store commits and is written out at once, and no frame runs until
+    // the return, which shows the last frame under the cover until a tap.
+    void hidden();
+    void shown();
+    void closing();
+    // The browser's back gesture: the back key, as a phone's window gets it.
+    void back();
+    // A write of the profile to IndexedDB ended.
+    void synced(bool ok);
+
+    // What the page's test hook reads.
+    const std::string& scene() const { return game_->sceneName(); }
+    std::int32_t pref(const std::string& key) const { return prefs_->get(key); }
+    std::uint64_t frames() const { return game_->frameCount(); }
+    // Milliseconds spent in the animation frames that ran a game frame, and
+    // how many those were (the browser benchmark's frame CPU).
+    double busyMs() const { return busyMs_; }
+    std::uint64_t busyFrames() const { return busyFrames_; }
+    // The centre of a shown object of the current scene in the page's CSS pixels.
+    std::optional<Vec2> where(const std::string& name) const;
+    // The same as "X Y", or "" for none; valid until the next call.
+    const std::string& whereText(const std::string& name);
+
+private:
+    void animationFrame();
+    void fitCanvas();
+    void measure();
+    void pump();
+    void draw();
+    void syncIfDue(bool urgent);
+    // Writes what the store committed out to IndexedDB at once.
+    void flush();
+
+    std::unique_ptr<Prefs> prefs_;
+    sdl::HouseAds ads_;
+    SystemWeb web_;  // window.open, in a page
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<Session> session_;
+    std::optional<sdl::Sound> sound_;  // opened after the first drawn frame
+    bool sdlUp_ = false, ttfUp_ = false, ok_ = false;
+    sdl::WindowHandle window_;
+    sdl::RendererHandle renderer_;
+    std::unique_ptr<sdl::Painter> painter_;
+    std::unique_ptr<sdl::EventRouter> events_;
+    sdl::WindowSize size_;
+    int cssW_ = 0, cssH_ = 0;
+    double dpr_ = 0;
+    sdl::FramePacer pacer_;
+    double startMs_ = 0;
+    bool wasRunning_ = true;
+    bool storeOnDisk_ = false;
+    std::uint64_t committed_ = 0;  // transactions seen so far
+    SyncPlan sync_;
+    std::string whereText_;
+    double busyMs_ = 0;
+    std::uint64_t busyFrames_ = 0;
+};
+
+}  // namespace host::webloop

@@ -1,0 +1,272 @@
+// The web build in headless Chromium, played with touches on an emulated phone:
+//     node web/test/browser.test.mjs SITE
+// Serves SITE alone on 127.0.0.1 at a free port, opens it in a Chromium with a
+// temporary profile that refuses every request off the loopback, and plays:
+// the start scene's cube, the main menu, the tutorial's pages, a level, a drag of the
+// cube, a reload that finds the profile kept. Both the server and Chromium are
+// stopped by their process ids, whatever happens.
+import fs from 'node:fs';
+import path from 'node:path';
+import { launchChromium, phone, refuseOffLoopback, startServer, stop } from './chromium.mjs';
+
+const site = process.argv[2];
+if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
+  console.error('usage: node web/test/browser.test.mjs SITE (a folder with index.html)');
+  process.exit(2);
+}
+const began = Date.now();
+const steps = [];
+let failed = false;
+
+function log(text) {
+  console.log(`[${((Date.now() - began) / 1000).toFixed(1)} s] ${text}`);
+}
+
+async function check(name, fn) {
+  try {
+    await fn();
+    steps.push(`ok  ${name}`);
+    log(`ok: ${name}`);
+  } catch (e) {
+    failed = true;
+    steps.push(`FAIL ${name}: ${e.message}`);
+    log(`FAIL: ${name}: ${e.message}`);
+    throw e;
+  }
+}
+
+function expectEqual(got, want, what) {
+  if (got !== want) throw new Error(`${what}: expected ${JSON.stringify(want)}, got ${JSON.stringify(got)}`);
+}
+
+const { server, address } = await startServer(site);
+let browser, profile, refused;
+try {
+  ({ browser, profile, refused } = await launchChromium());
+  const page = await browser.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (request) => refuseOffLoopback(request, refused));
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  await page.emulate(phone);
+
+  const game = (fn, ...a) => page.evaluate(fn, ...a);
+  const scene = () => game(() => window.bombcube.scene());
+  const where = (name) => game((n) => window.bombcube.where(n), name);
+  const untilScene = (name) =>
+    page.waitForFunction((n) => window.bombcube && window.bombcube.scene() === n, { timeout: 10000 }, name);
+  const frames = (n) =>
+    game((k) => new Promise((resolve) => {
+      const until = window.bombcube.frame() + k;
+      const poll = () => (window.bombcube.frame() >= until ? resolve() : requestAnimationFrame(poll));
+      poll();
+    }), n);
+  const tapAt = async (p) => {
+    await page.touchscreen.touchStart(p.x, p.y);
+    await frames(2);
+    await page.touchscreen.touchEnd();
+    await frames(2);
+  };
+  const tap = async (name) => {
+    const p = await where(name);
+    if (!p) throw new Error(`${name} is not shown in ${await scene()}`);
+    await tapAt(p);
+  };
+  // As when the player switches to another app: the page hides (and returns).
+  const setVisibility = (state) => game((v) => {
+    Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
+    Object.defineProperty(document, 'hidden', { value: v === 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  const open = async () => {
+    await page.goto(address, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.bombcube && window.bombcube.frame() > 0, { timeout: 20000 });
+  };
+
+  await check('the page starts the game on its start scene', async () => {
+    await open();
+    expectEqual(await scene(), 'Intro', 'scene');
+  });
+  await check('the canvas fills the page at the device pixel ratio', async () => {
+    const size = await game(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+    });
+    expectEqual(size.cssW, 844, 'canvas CSS width');
+    expectEqual(size.cssH, 390, 'canvas CSS height');
+    expectEqual(size.w, 844 * 3, 'canvas pixel width');
+  });
+  await check('held upright, the view is letterboxed across the middle with a hint to turn the phone', async () => {
+    await page.setViewport({ ...phone.viewport, width: 390, height: 844, isLandscape: false });
+    await page.waitForFunction(() => document.getElementById('canvas').clientHeight === 844, { timeout: 5000 });
+    await frames(2);
+    const upright = await game(() => ({
+      w: document.getElementById('canvas').width,
+      hint: getComputedStyle(document.getElementById('hint')).display,
+    }));
+    expectEqual(upright.w, 390 * 3, 'canvas pixel width upright');
+    expectEqual(upright.hint, 'block', 'the hint to turn the phone');
+    // The 16:9 view, 390 px wide, is 219 px high in the middle of 844.
+    const cube = await where('StartTapCube');
+    if (!(cube.y > (844 - 219) / 2 && cube.y < (844 + 219) / 2)) throw new Error(`the cube is at y ${cube.y}, outside the band`);
+    await page.setViewport(phone.viewport);
+    await page.waitForFunction(() => document.getElementById('canvas').clientWidth === 844, { timeout: 5000 });
+    await frames(2);
+    expectEqual(await game(() => getComputedStyle(document.getElementById('hint')).display), 'none', 'the hint held sideways');
+  });
+  await check('a touch on the start scene\'s cube leads to the main menu', async () => {
+    await tap('StartTapCube');
+    await untilScene('MainMenu');
+  });
+  await check('the main menu\'s play button starts the first run, which plays the tutorial', async () => {
+    await tap('PlayButtonMainMenu');
+    await untilScene('1lvl');
+    await frames(3);
+    if (!(await where('partsOfTeach[0]'))) throw new Error('the tutorial\'s first page is not shown');
+  });
+  await check('taps turn the tutorial\'s pages and its end leads to the main menu', async () => {
+    const arena = { x: 422, y: 250 };
+    await tapAt(arena);
+    if (!(await where('partsOfTeach[1]'))) throw new Error('the second page is not shown after a tap');
+    for (let k = 0; k < 3 && (await scene()) === '1lvl'; ++k) await tapAt(arena);
+    await untilScene('MainMenu');
+  });
+  await check('the main menu\'s play button then opens level 1, where a drag moves the cube', async () => {
+    await tap('PlayButtonMainMenu');
+    await untilScene('1lvl');
+    await frames(5);
+    const from = await where('player');
+    if (!from) throw new Error('no cube in the level');
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let k = 1; k <= 10; ++k) {
+      await page.touchscreen.touchMove(from.x + 15 * k, from.y);
+      await frames(1);
+    }
+    await frames(3);
+    const to = await where('player');
+    await page.touchscreen.touchEnd();
+    if (!(to.x > from.x + 100)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 150 to the right`);
+    if (Math.abs(to.y - from.y) > 1) throw new Error(`the cube left its height: ${from.y} to ${to.y}`);
+    // The drag was the game's alone: the page neither scrolled nor zoomed.
+    const view = await game(() => ({ x: window.scrollX, y: window.scrollY, scale: window.visualViewport.scale }));
+    expectEqual(JSON.stringify(view), JSON.stringify({ x: 0, y: 0, scale: 1 }), 'the page\'s scroll and zoom');
+  });
+  await check('hidden in play, the level pauses; back, it waits under the cover for a tap, then runs paused', async () => {
+    await setVisibility('hidden');
+    const a = await game(() => window.bombcube.frame());
+    await new Promise((r) => setTimeout(r, 600));
+    expectEqual((await game(() => window.bombcube.frame())) - a, 0, 'frames run while hidden');
+    await setVisibility('visible');
+    await new Promise((r) => setTimeout(r, 300));
+    expectEqual((await game(() => window.bombcube.frame())) - a, 0, 'frames run under the cover');
+    // The tap that lifts the cover reaches nothing beneath it.
+    await page.touchscreen.touchStart(422, 250);
+    await page.touchscreen.touchEnd();
+    await new Promise((r) => setTimeout(r, 100));
+    const b = await game(() => window.bombcube.frame());
+    // Back a tenth of a second: about 6 frames, not the 54 owed since hiding.
+    if (!(b - a >= 1 && b - a <= 20)) throw new Error(`${b - a} frames in the first tenth of a second back`);
+    // The pause the session tapped for the player settles over a few frames.
+    await frames(10);
+    if (!(await where('ResumeButton'))) throw new Error('the pause panel is not shown after the return');
+    await tap('ResumeButton');
+    await frames(3);
+    if (await where('ResumeButton')) throw new Error('the resume button did not resume play');
+  });
+  await check('in play the back gesture pauses and Escape resumes, as the back key; the page stays', async () => {
+    const before = page.url();
+    await game(() => history.back());
+    await new Promise((r) => setTimeout(r, 300));
+    expectEqual(page.url(), before, 'address after going back');
+    await frames(3);
+    if (!(await where('ResumeButton'))) throw new Error('the back gesture did not pause play');
+    await page.keyboard.press('Escape');
+    await frames(3);
+    if (await where('ResumeButton')) throw new Error('Escape did not resume play');
+    const a = await game(() => window.bombcube.frame());
+    await frames(3);
+    if (!((await game(() => window.bombcube.frame())) > a)) throw new Error('the game stopped');
+  });
+  let kept;
+  await check('hidden, the page writes the profile at once, and a reload finds it kept', async () => {
+    // Hidden, the game stops: the profile holds still while it is read.
+    await setVisibility('hidden');
+    kept = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
+    expectEqual(kept.yellow, 2, 'YellowBlock of the first run\'s profile');
+    // The tutorial's end moved the profile on to level 1: a fresh profile would say 0.
+    expectEqual(kept.level, 1, 'Level after the tutorial');
+    // Written to IndexedDB at once on hiding, not half a second later.
+    await new Promise((r) => setTimeout(r, 150));
+    await open();
+    expectEqual(await scene(), 'Intro', 'scene after the reload');
+    const again = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
+    expectEqual(JSON.stringify(again), JSON.stringify(kept), 'profile after the reload');
+  });
+  await check('a damaged profile is moved aside and the game starts afresh', async () => {
+    await game(() => new Promise((resolve, reject) => {
+      FS.writeFile('/profile/profile.db', 'this is not a database, it was damaged');
+      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }));
+    await open();
+    expectEqual(await game(() => window.bombcube.pref('Level')), 0, 'Level of the fresh profile');
+    expectEqual(await game(() => window.bombcube.pref('YellowBlock')), 0, 'YellowBlock of the fresh profile');
+    const files = await game(() => FS.readdir('/profile'));
+    if (!files.includes('profile.db.damaged')) throw new Error('no profile.db.damaged beside the new profile: ' + files.join(', '));
+    // A rollback journal, gone between commits: IndexedDB keeps only whole databases.
+    const left = files.filter((f) => /-(wal|shm|journal)$/.test(f));
+    if (left.length) throw new Error('journal files beside the profile: ' + left.join(', '));
+  });
+  await check('frames advance with the clock', async () => {
+    const a = await game(() => window.bombcube.frame());
+    await new Promise((r) => setTimeout(r, 500));
+    const b = await game(() => window.bombcube.frame());
+    if (!(b - a >= 10)) throw new Error(`only ${b - a} frames in half a second`);
+  });
+  await check('a browser that keeps no profile still plays, and says so once on the page', async () => {
+    const bare = await browser.newPage();
+    await bare.setRequestInterception(true);
+    bare.on('request', (request) => refuseOffLoopback(request, refused));
+    await bare.emulate(phone);
+    await bare.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+    });
+    await bare.goto(address, { waitUntil: 'load' });
+    await bare.waitForFunction(() => window.bombcube && window.bombcube.frame() > 2, { timeout: 20000 });
+    const notice = await bare.evaluate(() => document.getElementById('notice').textContent);
+    if (!/keeps no saved profile/.test(notice)) throw new Error(`the page said ${JSON.stringify(notice)}`);
+    expectEqual(await bare.evaluate(() => window.bombcube.scene()), 'Intro', 'scene without a kept profile');
+    await bare.close();
+  });
+  await check('after one visit the game starts with the server gone, from a cache named by the build', async () => {
+    const names = await game(() => navigator.serviceWorker.ready.then(() => caches.keys()));
+    const worker = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+    const name = /const CACHE = '([^']+)'/.exec(worker)[1];
+    if (!/^bombcube-[0-9a-f]{16}$/.test(name) || !names.includes(name))
+      throw new Error(`caches ${JSON.stringify(names)}, the worker's is ${name}`);
+    const gone = new Promise((resolve) => server.once('exit', resolve));
+    stop(server.pid);
+    await gone;
+    await open();
+    expectEqual(await scene(), 'Intro', 'scene offline');
+  });
+  await check('nothing left the loopback and the page reported no error', async () => {
+    if (refused.length) throw new Error('requests off the loopback: ' + refused.join(', '));
+    if (errors.length) throw new Error('page errors: ' + errors.join(' | '));
+  });
+} catch (e) {
+  failed = true;
+  if (!steps.some((s) => s.startsWith('FAIL'))) steps.push(`FAIL ${e.message}`);
+} finally {
+  const pid = browser && browser.process() && browser.process().pid;
+  if (browser) await Promise.race([browser.close().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
+  stop(pid);
+  stop(server.pid);
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+}
+const passed = steps.filter((s) => s.startsWith('ok')).length;
+console.log(steps.join('\n'));
+console.log(`browser test: ${passed} passed, ${steps.length - passed} failed in ${((Date.now() - began) / 1000).toFixed(1)} s`);
+process.exit(failed ? 1 : 0);

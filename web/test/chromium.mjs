@@ -1,0 +1,77 @@
+// Shared by the browser test and the browser benchmark: the site's server on
+// the loopback, and a headless Chromium with a temporary profile that reaches
+// nothing else.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const CHROMIUM = process.env.BOMBCUBE_CHROMIUM || '/usr/bin/chromium';
+
+// A phone held sideways: 844 × 390 CSS pixels at three pixels each.
+export const phone = {
+  userAgent: 'Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile Safari/537.36',
+  viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true },
+};
+
+// Starts web/serve.mjs on a free port; resolves to its process and address.
+export async function startServer(site) {
+  const server = spawn(process.execPath, [path.join(here, '..', 'serve.mjs'), site, '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const address = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/serving (http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`the server ended (${code}) before listening`)));
+  });
+  return { server, address };
+}
+
+export function stop(pid) {
+  if (!pid) return;
+  try {
+    process.kill(pid, 'SIGTERM');
+  } catch {
+    // already gone
+  }
+}
+
+// Every name but 127.0.0.1 resolves to nothing, so not even a service worker
+// or the browser's own traffic leaves the machine; a page's requests are
+// also checked one by one (refuseOffLoopback).
+export async function launchChromium() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bombcube-chromium-'));
+  const args = [
+    '--headless=new', '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-extensions', '--disable-default-apps',
+    '--no-proxy-server', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  try {
+    const browser = await puppeteer.launch({
+      executablePath: CHROMIUM, userDataDir: profile, args, headless: true, protocolTimeout: 30000,
+    });
+    return { browser, profile, refused: [] };
+  } catch (e) {
+    fs.rmSync(profile, { recursive: true, force: true });
+    throw e;
+  }
+}
+
+export function refuseOffLoopback(request, refused) {
+  const url = new URL(request.url());
+  if (url.protocol === 'data:' || url.protocol === 'blob:' || url.hostname === '127.0.0.1') {
+    request.continue();
+  } else {
+    refused.push(request.url());
+    request.abort('blockedbyclient');
+  }
+}
