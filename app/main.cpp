@@ -141,6 +141,10 @@ bool photograph(host::Game& game, const std::string& file, int w, int h, host::h
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << host::sdl::kWindowUsage << "\n";
+        return 0;
+    }
     if (!args.empty() && args[0] == "--version") {
         std::cout << "bombcube " << host::kVersion << "\n";
         return 0;

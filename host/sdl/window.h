@@ -100,7 +100,7 @@ struct WindowOptions {
 
 inline constexpr const char* kWindowUsage =
     "usage: bombcube [--store FILE] [--size WxH] [--renderer auto|gpu|software] [--software] [--frames N] "
-    "[--screenshot FILE] [--click-at F:X:Y]... [--record FILE.play] | --version | --headless ...";
+    "[--screenshot FILE] [--click-at F:X:Y]... [--record FILE.play] | --version | --help | --headless ... | --bot ...";
 
 // Reads the window's command line (the words after the program name). Returns
 // the options, or one line saying what is wrong with the first bad word.
