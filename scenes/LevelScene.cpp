@@ -260,7 +260,7 @@ void buildLevelScene(host::Game& g) {
             g.create(hidden(panel("partsOfTeach[" + std::to_string(k) + "]", {0, 2.6f}, {16.5f, 1.3f})))
                 .ref();
         g.create(caption("pageNumber[" + std::to_string(k) + "]", page, std::to_string(k + 1) + " / 4", 0.3f))
-            .setLocalPosition({7.6f, -0.45f, 0});
+            .setLocalPosition({7.5f, -0.3f, 0});  // inside the page's rim at the smallest text size
         pages.push_back(page);
     }
     // The text comes after the pages, so it is drawn on top of them.
