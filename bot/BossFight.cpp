@@ -96,10 +96,6 @@ void BossStrategy::act(host::Game& g, Finger& f, host::Random& r, Road& road) {
         f.lift(g);
         return;
     }
-    if (!g.findByName("TapCubik")) {
-        road.bossWithoutFight = true;
-        return;
-    }
     if (f.busy()) return;
     ++tapped_;
 

@@ -11,8 +11,8 @@ namespace {
 // A person's pause before a tap, in frames.
 int pause(host::Random& r) { return r.range(8, 45); }
 
-// Ways on from a screen, most wanted first (the placeholders' buttons last).
-const std::vector<std::string> kWaysOn{"BackButtonShop", "PlayButtonMainMenu", "ButtonPlay", "ShopButton",
+// Ways on from a screen, most wanted first.
+const std::vector<std::string> kWaysOn{"BackButtonShop", "PlayButtonMainMenu", "ButtonPlay",
                                        "ButtonHome"};
 
 }  // namespace

@@ -30,7 +30,7 @@ const char* bossText(const Road& r) {
     case Road::Boss::Lost: return "boss lost";
     case Road::Boss::None: break;
     }
-    return r.bossWithoutFight ? "boss reached, no fight in it" : "boss not reached";
+    return "boss not reached";
 }
 
 }  // namespace
@@ -100,12 +100,12 @@ Outcome playRun(host::Prefs& prefs, std::uint64_t seed, std::uint64_t maxFrames,
         out.frames = f + 1;
         if ((out.broken = invariants.check(game))) break;
         const Road& r = player.road();
-        if (r.boss != Road::Boss::None || r.bossWithoutFight) break;
+        if (r.boss != Road::Boss::None) break;
     }
     out.road = player.road();
     out.money = prefs.get("Money");
     out.scene = game.sceneName();
-    out.stuck = !out.broken && !out.closed && out.road.boss == Road::Boss::None && !out.road.bossWithoutFight;
+    out.stuck = !out.broken && !out.closed && out.road.boss == Road::Boss::None;
     return out;
 }
 

@@ -25,8 +25,6 @@ struct Road {
     bool skinShopSeen = false;
     bool bossReached = false;
     enum class Boss { None, Won, Lost } boss = Boss::None;
-    // The boss scene has no fight yet (a placeholder): the run ends on reaching it.
-    bool bossWithoutFight = false;
 };
 
 class Strategy {
