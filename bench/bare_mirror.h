@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/physics.h"
+#include "host/schedule.h"
 
 namespace bench {
 
@@ -95,6 +96,15 @@ public:
     }
 
     b2World& world() { return world_; }
+
+    // The world steps one frame of 1/60 s owes, as the host runs them.
+    void stepFrame(double& owed) {
+        owed += host::kFrameSeconds;
+        while (owed >= host::kPhysicsStep - host::kTimeEpsilon) {
+            owed -= host::kPhysicsStep;
+            world_.Step(host::kPhysicsStep, 8, 3);
+        }
+    }
 
 private:
     void wakeAround(b2Body* body) {

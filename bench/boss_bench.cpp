@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/fresh_game.h"
 #include "boss/Boss.h"
 #include "boss/Bullet.h"
 #include "boss/TapCubik.h"
@@ -41,7 +42,7 @@ void holdBusy() {
 
 // The boss scene with ten beams down, 100 bullets resting on their spot and
 // 20 that never stop homing on the cube.
-struct BusyBoss {
+struct BusyBoss : bench::FreshGame {
     BusyBoss() {
         fields.restore();
         prefs.set("HighScore", 0);
@@ -67,11 +68,6 @@ struct BusyBoss {
             game.frame();
         }
     }
-    game::FieldSnapshot fields;
-    host::MemoryPrefs prefs;
-    host::ScriptedAds ads;
-    host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
 };
 
 // A copy of the game's world, body for body; kinematic bodies are moved to

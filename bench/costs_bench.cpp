@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bare_mirror.h"
+#include "bench/fresh_game.h"
 #include "host/ads.h"
 #include "host/game.h"
 #include "host/prefs.h"
@@ -41,7 +42,7 @@ double residentKb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0;
 }
 
-struct Level {
+struct Level : bench::FreshGame {
     explicit Level(int level) {
         fields.restore();
         prefs.set("HighScore", 0);
@@ -60,11 +61,6 @@ struct Level {
         game.input().release(at);
         game.frame();
     }
-    game::FieldSnapshot fields;
-    host::MemoryPrefs prefs;
-    host::ScriptedAds ads;
-    host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
 };
 
 // An hour (216,000 frames) on the pause panel of level 1: the director books a
@@ -135,11 +131,7 @@ void BM_HeadlessBombs(benchmark::State& state) {
         for (const auto& f : recorded) {
             mirror.apply(f);
             const auto t0 = Clock::now();
-            owed += host::kFrameSeconds;
-            while (owed >= host::kPhysicsStep - host::kTimeEpsilon) {
-                owed -= host::kPhysicsStep;
-                mirror.world().Step(host::kPhysicsStep, 8, 3);
-            }
+            mirror.stepFrame(owed);
             bareSeconds += seconds(t0);
         }
         frames += kFrames;

@@ -14,6 +14,7 @@
 #include "host/prefs.h"
 #include "host/web.h"
 #include "bench/bare_mirror.h"
+#include "bench/fresh_game.h"
 #include "level/RedBomb.h"
 #include "level/SpawnBombs.h"
 #include "profile/Fields.h"
@@ -23,7 +24,7 @@
 namespace {
 
 // A level run in a fresh game, as the driver makes it.
-struct Run {
+struct Run : bench::FreshGame {
     explicit Run(int level, int hearts = 3) {
         fields.restore();
         prefs.set("HighScore", 0);
@@ -33,11 +34,6 @@ struct Run {
         game.loadScene("1lvl");
         game.frame();
     }
-    game::FieldSnapshot fields;
-    host::MemoryPrefs prefs;
-    host::ScriptedAds ads;
-    host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
 };
 
 // Level 4's second phase drops a bomb every 0.035 s: its busiest. The score is
@@ -105,11 +101,7 @@ void BM_Level4BusiestVsBareBox2d(benchmark::State& state) {
             // Bodies made in a frame are in the world for that frame's steps.
             mirror.apply(f);
             const auto t0 = Clock::now();
-            owed += host::kFrameSeconds;
-            while (owed >= host::kPhysicsStep - host::kTimeEpsilon) {
-                owed -= host::kPhysicsStep;
-                mirror.world().Step(host::kPhysicsStep, 8, 3);
-            }
+            mirror.stepFrame(owed);
             bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         }
         frames += kFrames;

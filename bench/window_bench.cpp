@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fresh_game.h"
 #include "host/ads.h"
 #include "host/game.h"
 #include "host/prefs.h"
@@ -50,7 +51,7 @@ struct Target {
 
 // Level 4 at its busiest: its own wave under way, every kind of bomb in the
 // air, bursts of every effect holder, a landing, a catch and a hit just now.
-struct BusyLevel {
+struct BusyLevel : bench::FreshGame {
     BusyLevel(int w, int h) {
         fields.restore();
         prefs.set("HighScore", 900);
@@ -73,11 +74,6 @@ struct BusyLevel {
         game.frame();
     }
     ~BusyLevel() { fields.restore(); }
-    game::FieldSnapshot fields;
-    host::MemoryPrefs prefs;
-    host::ScriptedAds ads;
-    host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
 };
 
 void BM_LookFrame(benchmark::State& state) {

@@ -20,20 +20,14 @@
 #include <vector>
 
 #include "tests/host/child.h"
+#include "tests/host/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using files::readBytes;
+using files::writeBytes;
 using Values = std::map<std::string, std::int64_t>;
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 fs::path withSuffix(fs::path file, const std::string& suffix) {
     file += suffix;

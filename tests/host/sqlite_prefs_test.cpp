@@ -18,20 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using files::readBytes;
+using files::writeBytes;
 using Values = std::map<std::string, std::int32_t>;
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // Compares without printing the bytes of a whole database on failure.
 testing::AssertionResult sameBytes(const fs::path& file, const std::string& expected) {
