@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { launchChromium, phone, refuseOffLoopback, startServer, stop } from '../web/test/chromium.mjs';
+import { gameOn, launchChromium, phone, refuseOffLoopback, startServer, stop } from '../web/test/chromium.mjs';
 
 const site = process.argv[2] || 'build-web/site';
 const native = process.argv[3] || 'build/bombcube';
@@ -47,20 +47,7 @@ try {
   console.log(`first frame after the page's start: ${(await page.evaluate(() => window.firstFrameAt)).toFixed(0)} ms`);
 
   // From the start scene through the tutorial into level 1, as a player would.
-  const frames = (n) => page.evaluate((k) => new Promise((resolve) => {
-    const until = window.bombcube.frame() + k;
-    const poll = () => (window.bombcube.frame() >= until ? resolve() : requestAnimationFrame(poll));
-    poll();
-  }), n);
-  const tapAt = async (p) => {
-    await page.touchscreen.touchStart(p.x, p.y);
-    await frames(2);
-    await page.touchscreen.touchEnd();
-    await frames(8);
-  };
-  const scene = () => page.evaluate(() => window.bombcube.scene());
-  const until = (name) => page.waitForFunction((n) => window.bombcube.scene() === n, { timeout: 15000 }, name);
-  const tap = async (name) => tapAt(await page.evaluate((n) => window.bombcube.where(n), name));
+  const { scene, untilScene: until, frames, tapAt, tap } = gameOn(page, { settle: 8, sceneTimeout: 15000 });
   await tap('StartTapCube');
   await until('MainMenu');
   await tap('PlayButtonMainMenu');

@@ -7,7 +7,7 @@
 // stopped by their process ids, whatever happens.
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchChromium, phone, refuseOffLoopback, startServer, stop } from './chromium.mjs';
+import { gameOn, launchChromium, phone, refuseOffLoopback, startServer, stop } from './chromium.mjs';
 
 const site = process.argv[2];
 if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
@@ -54,27 +54,7 @@ try {
   await page.emulate(phone);
 
   const game = (fn, ...a) => page.evaluate(fn, ...a);
-  const scene = () => game(() => window.bombcube.scene());
-  const where = (name) => game((n) => window.bombcube.where(n), name);
-  const untilScene = (name) =>
-    page.waitForFunction((n) => window.bombcube && window.bombcube.scene() === n, { timeout: 10000 }, name);
-  const frames = (n) =>
-    game((k) => new Promise((resolve) => {
-      const until = window.bombcube.frame() + k;
-      const poll = () => (window.bombcube.frame() >= until ? resolve() : requestAnimationFrame(poll));
-      poll();
-    }), n);
-  const tapAt = async (p) => {
-    await page.touchscreen.touchStart(p.x, p.y);
-    await frames(2);
-    await page.touchscreen.touchEnd();
-    await frames(2);
-  };
-  const tap = async (name) => {
-    const p = await where(name);
-    if (!p) throw new Error(`${name} is not shown in ${await scene()}`);
-    await tapAt(p);
-  };
+  const { scene, where, untilScene, frames, tapAt, tap } = gameOn(page);
   // As when the player switches to another app: the page hides (and returns).
   const setVisibility = (state) => game((v) => {
     Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });

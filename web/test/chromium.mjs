@@ -75,3 +75,31 @@ export function refuseOffLoopback(request, refused) {
     request.abort('blockedbyclient');
   }
 }
+
+// What a test or a benchmark asks of the game on `page`, through its test
+// hook: the scene, where an object is drawn, frames, and touch taps. A tap
+// holds for 2 frames, then waits `settle` frames for the game to answer.
+export function gameOn(page, { settle = 2, sceneTimeout = 10000 } = {}) {
+  const scene = () => page.evaluate(() => window.bombcube.scene());
+  const where = (name) => page.evaluate((n) => window.bombcube.where(n), name);
+  const untilScene = (name) =>
+    page.waitForFunction((n) => window.bombcube && window.bombcube.scene() === n, { timeout: sceneTimeout }, name);
+  const frames = (n) =>
+    page.evaluate((k) => new Promise((resolve) => {
+      const until = window.bombcube.frame() + k;
+      const poll = () => (window.bombcube.frame() >= until ? resolve() : requestAnimationFrame(poll));
+      poll();
+    }), n);
+  const tapAt = async (p) => {
+    await page.touchscreen.touchStart(p.x, p.y);
+    await frames(2);
+    await page.touchscreen.touchEnd();
+    await frames(settle);
+  };
+  const tap = async (name) => {
+    const p = await where(name);
+    if (!p) throw new Error(`${name} is not shown in ${await scene()}`);
+    await tapAt(p);
+  };
+  return { scene, where, untilScene, frames, tapAt, tap };
+}
