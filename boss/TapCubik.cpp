@@ -35,6 +35,9 @@ void TapCubik::onFrame() {
 }
 
 void TapCubik::onPointerPress() {
+    // A press beside the pause panel's buttons neither aims the cursor nor
+    // talks on: the fight stands still until the player resumes.
+    if (fightPaused(game())) return;
     if (bossSTAGE == 4 && Boss::isGameBoss) Boss::isStopKursor = true;
     if (Boss::isGameBoss) return;
     host::Object* speech = find(bossSpeakingText);
