@@ -57,7 +57,7 @@ try {
   await tap('PlayButtonMainMenu');
   await until('1lvl');
   await frames(30);
-  const sample = () => page.evaluate(() => ({ t: performance.now(), f: window.bombcube.frame(), busy: Module.bombcubeBusy() }));
+  const sample = () => page.evaluate(() => ({ t: performance.now(), f: window.bombcube.frame(), busy: window.bombcube.busy() }));
   const a = await sample();
   const ma = await page.metrics();
   await new Promise((r) => setTimeout(r, seconds * 1000));

@@ -20,9 +20,11 @@ packages=(
 
 # The browser build: emscripten, the tools that unpack and generate the
 # libraries' Debian sources (dpkg-source; tclsh for SQLite's single file), the
-# font subsetter, and Chromium for the browser test.
+# font subsetter, the compressor of the site's brotli copies, and the three
+# browser engines of the browser test (Chromium; Firefox ESR; WebKitGTK, whose
+# WebDriver brings its MiniBrowser) with the X server they run headful under.
 web_packages=(
-  emscripten dpkg-dev tcl python3-fonttools chromium
+  emscripten dpkg-dev tcl python3-fonttools python3-brotli chromium firefox-esr webkit2gtk-driver
 )
 [ "$web" = 1 ] && packages+=("${web_packages[@]}")
 # Node and npm may come from elsewhere (a newer node); Debian's do otherwise.

@@ -67,10 +67,17 @@ for p in "${packages[@]}"; do
 done
 
 # ---------------------------------------------------------------- libraries
-lib_flags="-O2 -fexceptions"
+# Size first, and the engine's own exceptions (no JavaScript round trip per call
+# that may throw): the game links with the same flag.
+lib_flags="-Os -fwasm-exceptions"
+# SDL with what the page uses: video (its WebGL renderer, and the software one
+# where a browser has no WebGL), events, audio, timers and file reading (the
+# font). The dummy and disk drivers, offscreen video, CPU probing and threads
+# are never reached in a page.
 sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF
   -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_LOADSO=OFF
-  -DSDL_FILESYSTEM=OFF)
+  -DSDL_FILESYSTEM=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF
+  -DSDL_CPUINFO=OFF -DSDL_THREADS=OFF -DSDL_OPENGL=OFF)
 # SQLite without what the profile's one table never uses; its parser is made
 # from the same list (the options need the canonical sources, which these are).
 # ATTACH and VACUUM stay: without them 3.40 does not link.
@@ -90,7 +97,7 @@ FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )'
 
-key_text="$(emcc --version | sed -n 1p) ${versions[*]} $lib_flags ${sdl_options[*]} $sqlite_defines $freetype_modules deps-4"
+key_text="$(emcc --version | sed -n 1p) ${versions[*]} $lib_flags ${sdl_options[*]} $sqlite_defines $freetype_modules deps-5"
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 prefix=$cache/deps-$key
 

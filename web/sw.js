@@ -1,12 +1,14 @@
 // The offline copy of one build. The cache's name carries the build's hash:
 // a new build installs a cache of its own, whole, and the old one goes once it
 // takes over, so the game's .js, .wasm and .data are always of one build.
+// Those are named by their content's hash, so what the page has just fetched
+// comes from the browser's own cache, not the network again; the page, the
+// manifest and the icons are revalidated (the server says so).
 const CACHE = 'bombcube-@BUILD@';
 const FILES = @FILES@;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
-    .then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -19,7 +21,9 @@ self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   const url = new URL(event.request.url);
   if (url.origin !== self.location.origin) return;
+  // The page is kept once, as "./".
+  if (url.pathname.endsWith('/index.html')) url.pathname = url.pathname.slice(0, -'index.html'.length);
   // Only this build's cache answers, so files of two builds never mix.
   event.respondWith(caches.open(CACHE).then((cache) =>
-    cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
+    cache.match(url.href, { ignoreSearch: true }).then((hit) => hit || fetch(event.request))));
 });

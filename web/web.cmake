@@ -7,10 +7,11 @@ endif()
 find_program(BOMBCUBE_NODE node REQUIRED)
 set(BOMBCUBE_PYTHON /usr/bin/python3)
 
-# Without -fexceptions at compile and link emscripten ignores throw and catch:
-# a damaged profile would abort instead of being moved aside.
-add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/web/include/compat.h")
-add_link_options(-fexceptions)
+# Without exceptions at compile and link emscripten ignores throw and catch: a
+# damaged profile would abort instead of being moved aside. The engine's own
+# (every browser the game runs in has them) cost less than emulating them.
+add_compile_options(-fwasm-exceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/web/include/compat.h")
+add_link_options(-fwasm-exceptions)
 # clang 14 warns on every coroutine through the shim, and counts a lambda
 # capture that only a discarded `if constexpr` branch uses as unused.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unused-lambda-capture)
@@ -62,16 +63,24 @@ function(bombcube_web_targets)
            COMMAND ${BOMBCUBE_PYTHON} ${CMAKE_SOURCE_DIR}/web/check_font.py --font ${font} --
                    ${BOMBCUBE_NODE} --no-experimental-fetch $<TARGET_FILE:bombcube>)
 
-  # The page: the game in a canvas, its profile on IndexedDB.
+  # The page: the game in a canvas, its profile on IndexedDB. Linked into
+  # page/, from which site.py names its files by their hashes in site/. The
+  # whole script runs in one closure (page_open.js, page_close.js), and makes
+  # no code at run time (the page's security policy allows none).
+  set(page_js ${CMAKE_SOURCE_DIR}/host/webloop/page.js ${CMAKE_SOURCE_DIR}/host/webloop/page_open.js
+      ${CMAKE_SOURCE_DIR}/host/webloop/page_close.js)
   add_executable(bombcube_page ${CMAKE_SOURCE_DIR}/host/webloop/main.cpp ${CMAKE_SOURCE_DIR}/host/webloop/page_loop.cpp)
   add_dependencies(bombcube_page bombcube_font)
   target_link_libraries(bombcube_page PRIVATE bombcube_window)
-  set_target_properties(bombcube_page PROPERTIES OUTPUT_NAME bombcube SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site})
+  set_target_properties(bombcube_page PROPERTIES OUTPUT_NAME bombcube SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
   target_link_options(bombcube_page PRIVATE ${common_link} -sENVIRONMENT=web -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sDYNAMIC_EXECUTION=0 -sMALLOC=emmalloc
     "SHELL:--preload-file ${font}@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-    --js-library ${CMAKE_SOURCE_DIR}/host/webloop/page.js)
-  set_property(TARGET bombcube_page APPEND PROPERTY LINK_DEPENDS ${font} ${CMAKE_SOURCE_DIR}/host/webloop/page.js)
+    --js-library ${CMAKE_SOURCE_DIR}/host/webloop/page.js
+    "SHELL:--extern-pre-js ${CMAKE_SOURCE_DIR}/host/webloop/page_open.js"
+    "SHELL:--extern-post-js ${CMAKE_SOURCE_DIR}/host/webloop/page_close.js")
+  set_property(TARGET bombcube_page APPEND PROPERTY LINK_DEPENDS ${font} ${page_js})
 
   # The icon, drawn by the game's painter.
   add_executable(bombcube_icon ${CMAKE_SOURCE_DIR}/host/webloop/icon.cpp)
@@ -82,15 +91,19 @@ function(bombcube_web_targets)
   # The rest of the site: the page, the manifest, the icon and the service
   # worker, whose cache name carries a hash of the build.
   add_custom_command(OUTPUT ${site}/sw.js ${site}/index.html ${site}/manifest.webmanifest
-    COMMAND ${BOMBCUBE_PYTHON} ${CMAKE_SOURCE_DIR}/web/site.py --source ${CMAKE_SOURCE_DIR}/web --site ${site}
+    COMMAND ${BOMBCUBE_PYTHON} ${CMAKE_SOURCE_DIR}/web/site.py --source ${CMAKE_SOURCE_DIR}/web
+            --game ${CMAKE_BINARY_DIR}/page --site ${site}
             --icon-tool ${BOMBCUBE_NODE} --no-experimental-fetch $<TARGET_FILE:bombcube_icon>
     DEPENDS ${CMAKE_SOURCE_DIR}/web/site.py ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js
+            ${CMAKE_SOURCE_DIR}/web/page.css
             bombcube_page bombcube_icon
     COMMENT "Writing the site's page, manifest and service worker")
   add_custom_target(bombcube_site ALL DEPENDS ${site}/sw.js)
 
-  # What a phone downloads on its first visit.
-  add_test(NAME web/download_size COMMAND ${BOMBCUBE_PYTHON} ${CMAKE_SOURCE_DIR}/web/check_size.py ${site})
+  # What a phone downloads on its first visit, with brotli and with gzip
+  # (580 KB and 697 KB at this build, of which SQLite is about a third).
+  add_test(NAME web/download_size
+           COMMAND ${BOMBCUBE_PYTHON} ${CMAKE_SOURCE_DIR}/web/check_size.py ${site} 600000 720000)
 
   # The browser test: taps, drags and a reload in headless Chromium.
   add_test(NAME web/browser COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch

@@ -45,6 +45,11 @@ mergeInto(LibraryManager.library, {
     (Module.bombcubeNotice || function (t) { err(t); })(text);
   },
 
+  // The first game frame is on the canvas: what the page's timing is measured to.
+  bombcube_page_first_frame: function () {
+    if (typeof performance !== 'undefined' && performance.mark) performance.mark('bombcube-first-frame');
+  },
+
   bombcube_page_started: function (loop) {
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') Module._bombcube_hidden(loop);
@@ -65,21 +70,34 @@ mergeInto(LibraryManager.library, {
     ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
       window.addEventListener(type, wake, { capture: true, passive: true });
     });
-    window.bombcube = {
-      scene: function () { return UTF8ToString(Module._bombcube_scene(loop)); },
-      pref: function (key) { return Module.ccall('bombcube_pref', 'number', ['number', 'string'], [loop, key]); },
-      frame: function () { return Module._bombcube_frame(loop); },
-      where: function (name) {
-        var text = Module.ccall('bombcube_where', 'string', ['number', 'string'], [loop, name]);
-        if (!text) return null;
-        var xy = text.split(' ');
-        return { x: Number(xy[0]), y: Number(xy[1]) };
-      },
+    // The test hook, the page's one global: read-only, and safe whatever it
+    // is given (a name is text of a sane length, or matches nothing).
+    var name = function (value) {
+      var text = String(value);
+      return text.length <= 200 ? text : null;
     };
-    // For the benchmark, not part of the hook: frame CPU so far.
-    Module.bombcubeBusy = function () {
-      return { ms: Module._bombcube_busy_ms(loop), frames: Module._bombcube_busy_frames(loop) };
-    };
+    Object.defineProperty(window, 'bombcube', {
+      enumerable: true, configurable: false, writable: false,
+      value: Object.freeze({
+        scene: function () { return UTF8ToString(Module._bombcube_scene(loop)); },
+        pref: function (key) {
+          var k = name(key);
+          return k === null ? 0 : Module.ccall('bombcube_pref', 'number', ['number', 'string'], [loop, k]);
+        },
+        frame: function () { return Module._bombcube_frame(loop); },
+        where: function (object) {
+          var n = name(object);
+          var text = n === null ? '' : Module.ccall('bombcube_where', 'string', ['number', 'string'], [loop, n]);
+          if (!text) return null;
+          var xy = text.split(' ');
+          return { x: Number(xy[0]), y: Number(xy[1]) };
+        },
+        // For the benchmark: frame CPU so far.
+        busy: function () {
+          return { ms: Module._bombcube_busy_ms(loop), frames: Module._bombcube_busy_frames(loop) };
+        },
+      }),
+    });
     if (Module.bombcubeStarted) Module.bombcubeStarted();
   },
 });

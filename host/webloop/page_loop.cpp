@@ -17,6 +17,7 @@
 extern "C" {
 void bombcube_page_sync(void* loop);
 void bombcube_page_notice(const char* text);
+void bombcube_page_first_frame();
 }
 
 namespace host::webloop {
@@ -57,7 +58,15 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
     fitCanvas();
     window_.reset(SDL_CreateWindow("bombcube", 0, 0, cssW_, cssH_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (window_ && !renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (window_ && !renderer_) {
+        // No WebGL: SDL's software renderer draws a surface of the window's
+        // size in CSS pixels and puts it on the canvas unscaled, so a canvas
+        // at the device's pixel ratio would show it in its top-left corner.
+        // A window of one pixel per CSS pixel fills the canvas, and taps map
+        // one to one; it is also all a software renderer can fill each frame.
+        window_.reset(SDL_CreateWindow("bombcube", 0, 0, cssW_, cssH_, SDL_WINDOW_RESIZABLE));
+        if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!renderer_) {
         std::fprintf(stderr, "bombcube: cannot draw in the page: %s\n", SDL_GetError());
         bombcube_page_notice("This browser cannot draw the game.");
@@ -127,6 +136,10 @@ void PageLoop::draw() {
     if (session_->covered()) painter_->drawCover(game_->input().viewport);
     SDL_RenderPresent(renderer_.get());
     painter_->endFrame();
+    if (!drawnOnce_) {
+        drawnOnce_ = true;
+        bombcube_page_first_frame();
+    }
 }
 
 void PageLoop::animationFrame() {

@@ -95,6 +95,7 @@ private:
     sdl::FramePacer pacer_;
     double startMs_ = 0;
     bool wasRunning_ = true;
+    bool drawnOnce_ = false;
     bool storeOnDisk_ = false;
     std::uint64_t committed_ = 0;  // transactions seen so far
     SyncPlan sync_;

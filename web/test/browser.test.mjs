@@ -186,14 +186,45 @@ try {
     expectEqual(JSON.stringify(again), JSON.stringify(kept), 'profile after the reload');
   });
   await check('a damaged profile is moved aside and the game starts afresh', async () => {
+    // The page keeps nothing reachable but its hook: the damage goes straight
+    // into the IndexedDB database that holds the profile folder.
     await game(() => new Promise((resolve, reject) => {
-      FS.writeFile('/profile/profile.db', 'this is not a database, it was damaged');
-      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+      const open = indexedDB.open('/profile');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result, tx = db.transaction('FILE_DATA', 'readwrite'), files = tx.objectStore('FILE_DATA');
+        const get = files.get('/profile/profile.db');
+        get.onsuccess = () => {
+          if (!get.result) return reject(new Error('IndexedDB holds no /profile/profile.db'));
+          files.put({ ...get.result, timestamp: new Date(Date.now() + 60000),
+            contents: new TextEncoder().encode('this is not a database, it was damaged') }, '/profile/profile.db');
+        };
+        tx.oncomplete = () => { db.close(); resolve(); };
+        tx.onerror = () => reject(tx.error);
+      };
     }));
     await open();
     expectEqual(await game(() => window.bombcube.pref('Level')), 0, 'Level of the fresh profile');
     expectEqual(await game(() => window.bombcube.pref('YellowBlock')), 0, 'YellowBlock of the fresh profile');
-    const files = await game(() => FS.readdir('/profile'));
+    const kept = () => game(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/profile');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result, keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => { db.close(); resolve(keys.result.map((k) => String(k).replace('/profile/', ''))); };
+        keys.onerror = () => reject(keys.error);
+      };
+    }));
+    // The game writes the folder out within half a second of a change: the
+    // sound switch makes one.
+    await tap('StartTapCube');
+    await untilScene('MainMenu');
+    await tap('SoundButton');
+    let files = await kept();
+    for (let i = 0; i < 100 && !files.includes('profile.db.damaged'); ++i) {
+      await new Promise((r) => setTimeout(r, 100));
+      files = await kept();
+    }
     if (!files.includes('profile.db.damaged')) throw new Error('no profile.db.damaged beside the new profile: ' + files.join(', '));
     // A rollback journal, gone between commits: IndexedDB keeps only whole databases.
     const left = files.filter((f) => /-(wal|shm|journal)$/.test(f));

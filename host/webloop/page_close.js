@@ -1,0 +1,2 @@
+// Ends the closure page_open.js opened.
+})();
