@@ -64,6 +64,8 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
         // at the device's pixel ratio would show it in its top-left corner.
         // A window of one pixel per CSS pixel fills the canvas, and taps map
         // one to one; it is also all a software renderer can fill each frame.
+        // The old window goes first: SDL empties the canvas when it does.
+        window_.reset();
         window_.reset(SDL_CreateWindow("bombcube", 0, 0, cssW_, cssH_, SDL_WINDOW_RESIZABLE));
         if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }

@@ -1,0 +1,266 @@
+// The three browser engines phones use, driven alike for the browser tests:
+// Chromium (Blink) and Firefox ESR (Gecko) through puppeteer-core, WebKitGTK
+// (WebKit, as every iPhone browser is) through its own WebDriver over plain
+// WebDriver HTTP. Each is Debian's package; nothing here fetches a browser or
+// a driver. Firefox and WebKit run headful, each under an X server that
+// launch() starts itself (Xvfb -displayfd) and stops by its process id.
+//
+//     const engine = await launch('chromium' | 'chromium-nogl' | 'firefox' | 'webkit');
+//     await engine.open(address); await engine.evaluate(fn, ...args);
+//     await engine.press(x, y); await engine.move(x, y); await engine.release();
+//     const png = await engine.screenshot(); await engine.close();
+//
+// A phone held sideways: 844 × 390 CSS pixels at three pixels each. Chromium
+// and Firefox get touches; WebKitGTK's WebDriver turns touch actions into
+// mouse events, so there the mouse path is what is played (engine.input).
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const ENGINES = ['chromium', 'chromium-nogl', 'firefox', 'webkit'];
+export const PHONE = { width: 844, height: 390, dpr: 3 };
+const CHROMIUM = process.env.BOMBCUBE_CHROMIUM || '/usr/bin/chromium';
+const FIREFOX = process.env.BOMBCUBE_FIREFOX || '/usr/bin/firefox-esr';
+const WEBKIT_DRIVER = process.env.BOMBCUBE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
+// The MiniBrowser that libwebkit2gtk-4.1-0 brings.
+const MINIBROWSER = process.env.BOMBCUBE_MINIBROWSER ||
+  ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser']
+    .find((p) => fs.existsSync(p)) || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+function kill(pid) {
+  if (!pid) return;
+  try {
+    process.kill(pid, 'SIGTERM');
+  } catch {
+    // already gone
+  }
+}
+
+// An X server of its own; resolves to its display and process id.
+export async function startXvfb(width = 1280, height = 1024) {
+  const x = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  const display = await new Promise((resolve, reject) => {
+    let out = '';
+    x.stdout.on('data', (d) => {
+      out += d;
+      if (out.includes('\n')) resolve(':' + out.trim());
+    });
+    x.on('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it said its display`)));
+    setTimeout(() => reject(new Error('Xvfb said no display in 20 s')), 20000);
+  });
+  return { display, pid: x.pid };
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+    s.on('error', reject);
+  });
+}
+
+// Pages driven by puppeteer-core: Chromium headless, Firefox headful.
+async function puppeteerEngine(name) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `bombcube-${name}-`));
+  const pids = [];
+  let browser;
+  try {
+    if (name === 'firefox') {
+      const x = await startXvfb();
+      pids.push(x.pid);
+      browser = await puppeteer.launch({
+        browser: 'firefox', executablePath: FIREFOX, headless: false, userDataDir: profile, protocolTimeout: 60000,
+        env: { ...process.env, DISPLAY: x.display, MOZ_HEADLESS: '' },
+        extraPrefsFirefox: {
+          'network.proxy.type': 0, 'network.dns.localDomains': '127.0.0.1', 'browser.aboutwelcome.enabled': false,
+          'dom.w3c_touch_events.enabled': 1, 'media.autoplay.default': 0, 'app.update.enabled': false,
+          'browser.safebrowsing.malware.enabled': false, 'browser.safebrowsing.phishing.enabled': false,
+          'datareporting.policy.dataSubmissionEnabled': false, 'toolkit.telemetry.enabled': false,
+        },
+      });
+    } else {
+      const args = [
+        '--headless=new', '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync', '--disable-extensions', '--disable-default-apps',
+        '--no-proxy-server', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--mute-audio',
+      ];
+      if (name === 'chromium-nogl') args.push('--disable-webgl', '--disable-3d-apis');
+      else args.push('--use-angle=swiftshader', '--enable-unsafe-swiftshader');
+      if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+      browser = await puppeteer.launch({
+        executablePath: CHROMIUM, userDataDir: profile, args, headless: true, protocolTimeout: 60000,
+      });
+    }
+  } catch (e) {
+    pids.forEach(kill);
+    fs.rmSync(profile, { recursive: true, force: true });
+    throw e;
+  }
+  const browserPid = browser.process() && browser.process().pid;
+  const page = (await browser.pages())[0] || (await browser.newPage());
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  if (name === 'firefox') {
+    await page.setViewport({ width: PHONE.width, height: PHONE.height, deviceScaleFactor: PHONE.dpr, hasTouch: true });
+  } else {
+    await page.emulate({
+      userAgent: 'Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile Safari/537.36',
+      viewport: { width: PHONE.width, height: PHONE.height, deviceScaleFactor: PHONE.dpr, isMobile: true, hasTouch: true,
+        isLandscape: true },
+    });
+  }
+  let touch = null;
+  return {
+    name, input: 'touch', errors, page,
+    open: (url) => page.goto(url, { waitUntil: 'load' }),
+    evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+    waitFor: (fn, timeout, ...args) => page.waitForFunction(fn, { timeout, polling: 50 }, ...args),
+    press: async (x, y) => {
+      touch = await page.touchscreen.touchStart(x, y);
+    },
+    move: (x, y) => (touch && touch.move ? touch.move(x, y) : page.touchscreen.touchMove(x, y)),
+    release: async () => {
+      if (touch && touch.end) await touch.end();
+      else await page.touchscreen.touchEnd();
+      touch = null;
+    },
+    screenshot: async () => Buffer.from(await page.screenshot({ type: 'png' })),
+    close: async () => {
+      await Promise.race([browser.close().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
+      kill(browserPid);
+      pids.forEach(kill);
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// WebKitGTK: its MiniBrowser through WebKitWebDriver, over WebDriver HTTP.
+async function webkitEngine() {
+  const pids = [];
+  const x = await startXvfb();
+  pids.push(x.pid);
+  const port = await freePort();
+  const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`, '--host=127.0.0.1'], {
+    stdio: 'ignore', env: { ...process.env, DISPLAY: x.display, GDK_SCALE: String(PHONE.dpr), GDK_BACKEND: 'x11',
+      WEBKIT_DISABLE_COMPOSITING_MODE: '' },
+  });
+  pids.push(driver.pid);
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method, url, body, timeoutMs = 60000) => {
+    const res = await fetchJson(method, base + url, body, timeoutMs);
+    if (res.value && res.value.error) throw new Error(`WebDriver ${url}: ${res.value.error}: ${res.value.message}`);
+    return res.value;
+  };
+  let session;
+  try {
+    for (let i = 0; ; ++i) {
+      try {
+        await fetchJson('GET', base + '/status', undefined, 2000);
+        break;
+      } catch (e) {
+        if (i > 100) throw new Error('WebKitWebDriver did not answer: ' + e.message);
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    }
+    const created = await call('POST', '/session', {
+      capabilities: { alwaysMatch: { browserName: 'MiniBrowser', 'webkitgtk:browserOptions': {
+        binary: MINIBROWSER, args: ['--automation'] } } },
+    });
+    session = created.sessionId;
+  } catch (e) {
+    pids.reverse().forEach(kill);
+    throw e;
+  }
+  const s = `/session/${session}`;
+  // The window's outer size leaves room for none of MiniBrowser's chrome in
+  // automation; the page's own size is set from what it measures.
+  await call('POST', `${s}/window/rect`, { x: 0, y: 0, width: PHONE.width, height: PHONE.height });
+  const inner = await call('POST', `${s}/execute/sync`, { script: 'return [innerWidth, innerHeight];', args: [] });
+  if (inner[0] !== PHONE.width || inner[1] !== PHONE.height) {
+    await call('POST', `${s}/window/rect`, { width: 2 * PHONE.width - inner[0], height: 2 * PHONE.height - inner[1] });
+  }
+  const evaluate = (fn, ...args) => call('POST', `${s}/execute/async`, {
+    script: `const done = arguments[arguments.length - 1];
+      Promise.resolve().then(() => (${fn}).apply(null, Array.prototype.slice.call(arguments, 0, -1)))
+        .then((v) => done({ ok: v === undefined ? null : v }), (e) => done({ error: String(e && e.stack || e) }));`,
+    args,
+  }).then((r) => {
+    if (r && r.error) throw new Error(r.error);
+    return r ? r.ok : r;
+  });
+  const pointer = (actions) => call('POST', `${s}/actions`, {
+    actions: [{ type: 'pointer', id: 'finger', parameters: { pointerType: 'mouse' }, actions }],
+  });
+  let down = false;
+  return {
+    name: 'webkit', input: 'mouse', errors: [],
+    open: async (url) => {
+      await call('POST', `${s}/url`, { url });
+    },
+    evaluate,
+    waitFor: async (fn, timeout, ...args) => {
+      const until = Date.now() + timeout;
+      for (;;) {
+        if (await evaluate(fn, ...args).catch(() => false)) return;
+        if (Date.now() > until) throw new Error(`Waiting failed: ${timeout}ms exceeded`);
+        await new Promise((r) => setTimeout(r, 50));
+      }
+    },
+    press: async (px, py) => {
+      await pointer([{ type: 'pointerMove', duration: 0, x: Math.round(px), y: Math.round(py), origin: 'viewport' },
+        { type: 'pointerDown', button: 0 }]);
+      down = true;
+    },
+    move: (px, py) => pointer([{ type: 'pointerMove', duration: 0, x: Math.round(px), y: Math.round(py), origin: 'viewport' }]),
+    release: async () => {
+      if (down) await pointer([{ type: 'pointerUp', button: 0 }]);
+      down = false;
+    },
+    screenshot: async () => Buffer.from(await call('GET', `${s}/screenshot`), 'base64'),
+    close: async () => {
+      await call('DELETE', s, undefined, 10000).catch(() => {});
+      pids.reverse().forEach(kill);
+    },
+  };
+}
+
+// Node's own HTTP (the test runs node with --no-experimental-fetch).
+async function fetchJson(method, url, body, timeoutMs) {
+  const http = await import('node:http');
+  return new Promise((resolve, reject) => {
+    const data = body === undefined ? undefined : Buffer.from(JSON.stringify(body));
+    const req = http.request(url, { method, headers: data ? { 'Content-Type': 'application/json', 'Content-Length': data.length } : {} },
+      (res) => {
+        let text = '';
+        res.setEncoding('utf8');
+        res.on('data', (d) => (text += d));
+        res.on('end', () => {
+          try {
+            resolve(text ? JSON.parse(text) : {});
+          } catch (e) {
+            reject(new Error(`WebDriver ${url}: ${res.statusCode} ${text.slice(0, 200)}`));
+          }
+        });
+      });
+    req.setTimeout(timeoutMs, () => req.destroy(new Error(`WebDriver ${url}: no answer in ${timeoutMs} ms`)));
+    req.on('error', reject);
+    if (data) req.write(data);
+    req.end();
+  });
+}
+
+export async function launch(name) {
+  if (!ENGINES.includes(name)) throw new Error(`no engine ${name}: one of ${ENGINES.join(', ')}`);
+  return name === 'webkit' ? webkitEngine() : puppeteerEngine(name);
+}
