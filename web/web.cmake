@@ -110,4 +110,11 @@ function(bombcube_web_targets)
            ${CMAKE_SOURCE_DIR}/web/test/browser.test.mjs ${site})
   set_tests_properties(web/browser PROPERTIES TIMEOUT 120
     ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
+
+  # The same play in each engine phones use, and in Chromium without WebGL;
+  # the picture checked from screenshots.
+  add_test(NAME web/engines COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
+           ${CMAKE_SOURCE_DIR}/web/test/engines.test.mjs ${site})
+  set_tests_properties(web/engines PROPERTIES TIMEOUT 600
+    ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
 endfunction()

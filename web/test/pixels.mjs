@@ -59,21 +59,29 @@ export function pixel(image, x, y) {
 const near = (p, q, tolerance) => Math.abs(p[0] - q[0]) <= tolerance && Math.abs(p[1] - q[1]) <= tolerance &&
   Math.abs(p[2] - q[2]) <= tolerance;
 
-// The box of everything that is not the bars' colour (the corner pixel's):
-// where the game's view is drawn, in screenshot pixels.
+// Where the game's view is drawn, in screenshot pixels: its left and right
+// edges where rows through the middle third leave the bars' colour (the
+// left edge's pixel at mid height), its top and bottom where the middle
+// column does. Lines the page shows over the view (a notice) do not move it.
 export function viewBox(image, tolerance = 6) {
   const bar = pixel(image, 0, Math.floor(image.height / 2));
+  const other = (x, y) => !near(pixel(image, x, y), bar, tolerance);
   let left = image.width, right = -1, top = image.height, bottom = -1;
-  for (let y = 0; y < image.height; y += 1) {
-    for (let x = 0; x < image.width; x += 1) {
-      if (near(pixel(image, x, y), bar, tolerance)) continue;
+  for (let y = Math.floor(image.height / 3); y < Math.ceil((2 * image.height) / 3); ++y) {
+    for (let x = 0; x < image.width; ++x) {
+      if (!other(x, y)) continue;
       left = Math.min(left, x);
       right = Math.max(right, x);
+    }
+  }
+  for (let y = 0; y < image.height; ++y) {
+    for (let dx = -2; dx <= 2; ++dx) {
+      if (!other(Math.floor(image.width / 2) + dx, y)) continue;
       top = Math.min(top, y);
       bottom = Math.max(bottom, y);
     }
   }
-  return right < 0 ? null : { left, top, right: right + 1, bottom: bottom + 1 };
+  return right < 0 || bottom < 0 ? null : { left, top, right: right + 1, bottom: bottom + 1 };
 }
 
 // The box (and its centre) of every pixel inside `box` whose colour `test`
