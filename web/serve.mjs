@@ -74,6 +74,7 @@ const server = http.createServer((req, res) => {
   const stat = statFile(file);
   if (!stat) {
     res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+    if (log) console.log(`sent 404 0 - ${'/' + path.relative(site, file).split(path.sep).join('/')}`);
     return;
   }
   const taken = accepted(req.headers['accept-encoding']);

@@ -111,6 +111,13 @@ function(bombcube_web_targets)
   set_tests_properties(web/browser PROPERTIES TIMEOUT 120
     ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
 
+  # The page as a host serves it: compressed, cached by its names, under its
+  # security policy; each file downloaded once; nothing global but the hook.
+  add_test(NAME web/page COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
+           ${CMAKE_SOURCE_DIR}/web/test/page.test.mjs ${site} 600000)
+  set_tests_properties(web/page PROPERTIES TIMEOUT 120
+    ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
+
   # The same play in each engine phones use, and in Chromium without WebGL;
   # the picture checked from screenshots.
   add_test(NAME web/engines COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch

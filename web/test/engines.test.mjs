@@ -141,6 +141,8 @@ async function play(name) {
       if (!(to.x > from.x + 100)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 150 to the right`);
     });
     await step('the level\'s pause button, found in the screenshot, pauses; Resume plays on', async () => {
+      // A notice the page shows (for 8 s) lies over the view's top: gone first.
+      await engine.waitFor(() => getComputedStyle(document.getElementById('notice')).display === 'none', SCENE_MS);
       const { image, box, scale } = await picture('level-play');
       // The pause button: the slate box in the view's top-right corner.
       const corner = { left: Math.round(box.right - (box.right - box.left) * 0.1), top: box.top,
@@ -154,13 +156,6 @@ async function play(name) {
       await frames(5);
       if (await where('ResumeButton')) throw new Error('the resume button did not resume play');
     });
-    await step('in a level the frame counter runs (the rate over 5 s is measured)', async () => {
-      const a = await frame(), t = Date.now();
-      await sleep(5000);
-      const b = await frame();
-      rate = ((b - a) * 1000) / (Date.now() - t);
-      if (!(b > a)) throw new Error('no frame in 5 s');
-    });
     await step('hidden, no frame runs; back, the cover waits for a tap, then play runs paused', async () => {
       const setVisibility = (state) => game((v) => {
         Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
@@ -173,7 +168,10 @@ async function play(name) {
       if ((await frame()) !== a) throw new Error('frames ran while hidden');
       await setVisibility('visible');
       await sleep(300);
-      if ((await frame()) !== a) throw new Error('frames ran under the cover');
+      if ((await frame()) !== a) {
+        throw new Error(`${(await frame()) - a} frames ran under the cover (scene ${await scene()}, ` +
+          `pause panel ${JSON.stringify(await where('ResumeButton'))})`);
+      }
       const tapped = Date.now();
       await engine.press(422, 250);
       await sleep(50);
@@ -185,6 +183,13 @@ async function play(name) {
       await engine.waitFor(() => window.bombcube.where('ResumeButton') !== null, SCENE_MS);
       await tap('ResumeButton');
       await frames(3);
+    });
+    await step('in a level the frame counter runs (the rate over 5 s is measured)', async () => {
+      const a = await frame(), t = Date.now();
+      await sleep(5000);
+      const b = await frame();
+      rate = ((b - a) * 1000) / (Date.now() - t);
+      if (!(b > a)) throw new Error('no frame in 5 s');
     });
     await step('a reload finds the profile kept', async () => {
       const before = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock') }));
