@@ -5,6 +5,7 @@
 #include "arena/ParticleRed2.h"
 #include "host/game.h"
 #include "host/prefs.h"
+#include "level/PauseButton.h"
 #include "level/SpawnBombs.h"
 #include "profile/Saturate.h"
 #include "profile/SaveInformation.h"
@@ -32,6 +33,12 @@ void RedBomb::onCollisionBegin(host::Object& other) {
         CameraShaking::shouldShake = true;
     }
     if (tag == "Player") {
+        // Behind the pause panel nothing can cost a heart, not even in the
+        // moments before time stands still.
+        if (PauseButton::pause) {
+            object().destroy();
+            return;
+        }
         CameraShaking::shouldShake = true;
         // Bombs still falling after the last heart went take nothing more.
         if (SaveInformation::xHearts > 0) --SaveInformation::xHearts;
