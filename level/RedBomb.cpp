@@ -28,7 +28,9 @@ void RedBomb::onCollisionBegin(host::Object& other) {
         const host::Ref effect = object().localPosition().x < 0 ? ParticleRed::ps : ParticleRed2::ps2;
         if (host::Object* fx = find(effect)) game().emit(*fx, 3);
         game().cues().post("landing", object().position());
-        SpawnBombs::score = addSat(SpawnBombs::score, 1);
+        // The lose menu books the score of the loss; what still lands after it
+        // would show a score that was never paid.
+        if (!lose) SpawnBombs::score = addSat(SpawnBombs::score, 1);
         object().destroy();
         CameraShaking::shouldShake = true;
     }
