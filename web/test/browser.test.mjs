@@ -125,15 +125,20 @@ try {
     });
     const from = await standing();
     if (!from) throw new Error('no cube in the level');
+    // The page's game always starts from the same seed. Leftwards, 2.5 units
+    // (100 CSS px here) from the start, no red bomb reaches the cube for well
+    // over ten seconds of game time, so however long a busy machine makes the
+    // drag and the steps after it, the run is still live; to the right the
+    // first comes within two.
     await page.touchscreen.touchStart(from.x, from.y);
     for (let k = 1; k <= 10; ++k) {
-      await page.touchscreen.touchMove(from.x + 15 * k, from.y);
+      await page.touchscreen.touchMove(from.x - 10 * k, from.y);
       await frames(1);
     }
     await frames(3);
     const to = await standing();
     await page.touchscreen.touchEnd();
-    if (!(to.x > from.x + 100)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 150 to the right`);
+    if (!(to.x < from.x - 80)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 100 to the left`);
     // Against the floor it stands on: a hit shakes the camera, and with it
     // every drawn position, but never the cube off the floor.
     if (Math.abs(to.y - to.floor - (from.y - from.floor)) > 1)
