@@ -85,6 +85,9 @@ mergeInto(LibraryManager.library, {
           return k === null ? 0 : Module.ccall('bombcube_pref', 'number', ['number', 'string'], [loop, k]);
         },
         frame: function () { return Module._bombcube_frame(loop); },
+        // "saved" once IndexedDB holds every change made so far; else "owed",
+        // "writing", or "memory" when no store is kept.
+        store: function () { return UTF8ToString(Module._bombcube_store(loop)); },
         where: function (object) {
           var n = name(object);
           var text = n === null ? '' : Module.ccall('bombcube_where', 'string', ['number', 'string'], [loop, n]);
