@@ -32,7 +32,11 @@ for _ in $(seq 100); do grep -q serving "$log" && break; sleep 0.1; done
 url=$(sed -n 's/^serving //p' "$log")
 [ -n "$url" ] || { echo "bench/lighthouse.sh: the server did not start" >&2; exit 1; }
 
+# WebGL on SwiftShader, as the browser tests have it: headless Chromium has no
+# GPU and would otherwise leave WebGL off, so the page would be measured on
+# SDL's software renderer, which a phone with a GPU never uses.
 flags="--headless=new --no-first-run --no-default-browser-check --disable-background-networking"
+flags="$flags --use-angle=swiftshader --enable-unsafe-swiftshader"
 [ "$(id -u)" -eq 0 ] && flags="$flags --no-sandbox"
 started=$SECONDS
 for preset in mobile desktop; do

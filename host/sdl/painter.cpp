@@ -301,24 +301,27 @@ void Painter::makeTextures() {
 
 void Painter::drawGround(const Viewport& v) {
     const int w = static_cast<int>(v.w), h = static_cast<int>(v.h);
-    // Made once per view size, then copied: a gradient costs what a clear costs.
+    // Made once per view height, then copied: a gradient costs what a clear
+    // costs. It changes only down the view, so one column of it, stretched
+    // across, draws the same pixels as the whole (a phone's view has millions).
     if (!ground_ || groundW_ != w || groundH_ != h) {
         ground_.reset();
-        SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, 1, h, 32, SDL_PIXELFORMAT_RGBA32));
         if (s) {
             for (int y = 0; y < h; ++y) {
                 // The floor's shadow: the ground darkens a little more toward the bottom.
                 const SDL_Color c = groundAt(static_cast<float>(y) / static_cast<float>(std::max(1, h - 1)));
-                auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-                for (int x = 0; x < w; ++x) {
-                    row[x * 4] = c.r;
-                    row[x * 4 + 1] = c.g;
-                    row[x * 4 + 2] = c.b;
-                    row[x * 4 + 3] = 255;
-                }
+                auto* px = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+                px[0] = c.r;
+                px[1] = c.g;
+                px[2] = c.b;
+                px[3] = 255;
             }
             ground_.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
-            if (ground_) SDL_SetTextureBlendMode(ground_.get(), SDL_BLENDMODE_NONE);
+            if (ground_) {
+                SDL_SetTextureBlendMode(ground_.get(), SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(ground_.get(), SDL_ScaleModeNearest);
+            }
         }
         groundW_ = w;
         groundH_ = h;

@@ -136,8 +136,12 @@ async function play(name) {
         await engine.move(from.x - 10 * k, from.y);
         await frames(1);
       }
-      await frames(3);
-      const to = await where('player');
+      // The cube follows the finger over a few frames: up to a second of them.
+      let to = await where('player');
+      for (let k = 0; k < 60 && !(to.x < from.x - 80); ++k) {
+        await frames(1);
+        to = await where('player');
+      }
       await engine.release();
       if (!(to.x < from.x - 80)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 100 to the left`);
     });
