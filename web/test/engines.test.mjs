@@ -120,35 +120,20 @@ async function play(name) {
       await untilScene('MainMenu');
       await frames(5);
     });
-    await step('Play again opens level 1, which fills the view, and a drag moves the cube', async () => {
+    await step('Play again opens level 1, which fills the view', async () => {
+      // A notice the page shows (for 8 s) lies over the view's top, where the
+      // level's pause button is: it goes before the level starts, so that the
+      // run is young (and unhit) when the button is looked for.
+      await engine.waitFor(() => getComputedStyle(document.getElementById('notice')).display === 'none', SCENE_MS);
       const { image, box, scale } = await picture('menu-again');
       const play = findShape(image, ([r, g, b]) => g > 110 && g > r + 50 && g > b + 30, box);
       if (!play) throw new Error('no green Play button in the screenshot');
       await tapAt({ x: play.x / scale, y: play.y / scale });
       await untilScene('1lvl');
       await frames(10);
-      await picture('level');
-      const from = await where('player');
-      if (!from) throw new Error('no cube in the level');
-      await engine.press(from.x, from.y);
-      for (let k = 1; k <= 10; ++k) {
-        // Leftwards, where the seeded level leaves the cube unhit for a while.
-        await engine.move(from.x - 10 * k, from.y);
-        await frames(1);
-      }
-      // The cube follows the finger over a few frames: up to a second of them.
-      let to = await where('player');
-      for (let k = 0; k < 60 && !(to.x < from.x - 80); ++k) {
-        await frames(1);
-        to = await where('player');
-      }
-      await engine.release();
-      if (!(to.x < from.x - 80)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 100 to the left`);
     });
-    await step('the level\'s pause button, found in the screenshot, pauses; Resume plays on', async () => {
-      // A notice the page shows (for 8 s) lies over the view's top: gone first.
-      await engine.waitFor(() => getComputedStyle(document.getElementById('notice')).display === 'none', SCENE_MS);
-      const { image, box, scale } = await picture('level-play');
+    await step('the level fills the view; its pause button, found in the screenshot, pauses; Resume plays on', async () => {
+      const { image, box, scale } = await picture('level');
       // The pause button: the slate box in the view's top-right corner.
       const corner = { left: Math.round(box.right - (box.right - box.left) * 0.1), top: box.top,
         right: box.right, bottom: Math.round(box.top + (box.bottom - box.top) * 0.15) };
@@ -160,6 +145,30 @@ async function play(name) {
       await tap('ResumeButton');
       await frames(5);
       if (await where('ResumeButton')) throw new Error('the resume button did not resume play');
+    });
+    await step('a drag moves the cube', async () => {
+      const from = await where('player');
+      if (!from) throw new Error('no cube in the level');
+      await engine.press(from.x, from.y);
+      for (let k = 1; k <= 10; ++k) {
+        // Leftwards, where the seeded level leaves the cube unhit for a while.
+        await engine.move(from.x - 10 * k, from.y);
+        await frames(1);
+      }
+      // The cube follows the finger over a few frames: up to a second of them.
+      let to = await where('player');
+      const track = [Math.round(to.x)];
+      for (let k = 0; k < 60 && !(to.x < from.x - 80); ++k) {
+        await frames(1);
+        to = await where('player');
+        track.push(Math.round(to.x));
+      }
+      await engine.release();
+      if (!(to.x < from.x - 80)) {
+        if (shots) fs.writeFileSync(path.join(shots, `${name}-drag.png`), await engine.screenshot());
+        throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 100 to the left ` +
+          `(by way of ${track.join(' ')})`);
+      }
     });
     await step('hidden, no frame runs; back, the cover waits for a tap, then play runs paused', async () => {
       const setVisibility = (state) => game((v) => {
