@@ -120,21 +120,14 @@ async function puppeteerEngine(name) {
         isLandscape: true },
     });
   }
-  let touch = null;
   return {
     name, input: 'touch', errors, page,
     open: (url) => page.goto(url, { waitUntil: 'load' }),
     evaluate: (fn, ...args) => page.evaluate(fn, ...args),
     waitFor: (fn, timeout, ...args) => page.waitForFunction(fn, { timeout, polling: 50 }, ...args),
-    press: async (x, y) => {
-      touch = await page.touchscreen.touchStart(x, y);
-    },
-    move: (x, y) => (touch && touch.move ? touch.move(x, y) : page.touchscreen.touchMove(x, y)),
-    release: async () => {
-      if (touch && touch.end) await touch.end();
-      else await page.touchscreen.touchEnd();
-      touch = null;
-    },
+    press: (x, y) => page.touchscreen.touchStart(x, y),
+    move: (x, y) => page.touchscreen.touchMove(x, y),
+    release: () => page.touchscreen.touchEnd(),
     screenshot: async () => Buffer.from(await page.screenshot({ type: 'png' })),
     close: async () => {
       await Promise.race([browser.close().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);

@@ -52,10 +52,12 @@ async function play(name) {
   const frame = () => game(() => window.bombcube.frame());
   const scene = () => game(() => window.bombcube.scene());
   const where = (object) => game((n) => window.bombcube.where(n), object);
-  const frames = async (n) => {
-    const until = (await frame()) + n;
-    await engine.waitFor((k) => window.bombcube.frame() >= k, SCENE_MS, until);
-  };
+  // Resolves in the page, in the animation frame after the game's n-th.
+  const frames = (n) => game((k) => new Promise((resolve) => {
+    const until = window.bombcube.frame() + k;
+    const poll = () => (window.bombcube.frame() >= until ? resolve() : requestAnimationFrame(poll));
+    poll();
+  }), n);
   const untilScene = (want) => engine.waitFor((n) => window.bombcube && window.bombcube.scene() === n, SCENE_MS, want);
   const tapAt = async (p) => {
     await engine.press(p.x, p.y);
@@ -120,7 +122,7 @@ async function play(name) {
       await untilScene('MainMenu');
       await frames(5);
     });
-    await step('Play again opens level 1, which fills the view', async () => {
+    await step('Play again opens level 1', async () => {
       // A notice the page shows (for 8 s) lies over the view's top, where the
       // level's pause button is: it goes before the level starts, so that the
       // run is young (and unhit) when the button is looked for.
@@ -130,21 +132,7 @@ async function play(name) {
       if (!play) throw new Error('no green Play button in the screenshot');
       await tapAt({ x: play.x / scale, y: play.y / scale });
       await untilScene('1lvl');
-      await frames(10);
-    });
-    await step('the level fills the view; its pause button, found in the screenshot, pauses; Resume plays on', async () => {
-      const { image, box, scale } = await picture('level');
-      // The pause button: the slate box in the view's top-right corner.
-      const corner = { left: Math.round(box.right - (box.right - box.left) * 0.1), top: box.top,
-        right: box.right, bottom: Math.round(box.top + (box.bottom - box.top) * 0.15) };
-      const pause = findShape(image, ([r, g, b]) => b > 90 && b > r + 20 && r > 50, corner);
-      if (!pause) throw new Error('no pause button in the view\'s top-right corner');
-      await tapAt({ x: pause.x / scale, y: pause.y / scale });
       await frames(5);
-      if (!(await where('ResumeButton'))) throw new Error('the pause button found in the picture did not pause');
-      await tap('ResumeButton');
-      await frames(5);
-      if (await where('ResumeButton')) throw new Error('the resume button did not resume play');
     });
     await step('a drag moves the cube', async () => {
       const from = await where('player');
@@ -169,6 +157,21 @@ async function play(name) {
         throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 100 to the left ` +
           `(by way of ${track.join(' ')})`);
       }
+    });
+    await step('the level fills the view; its pause button, found in the screenshot, pauses; Resume plays on', async () => {
+      // After the drag: where the cube stands, no bomb comes for a while.
+      const { image, box, scale } = await picture('level');
+      // The pause button: the slate box in the view's top-right corner.
+      const corner = { left: Math.round(box.right - (box.right - box.left) * 0.1), top: box.top,
+        right: box.right, bottom: Math.round(box.top + (box.bottom - box.top) * 0.15) };
+      const pause = findShape(image, ([r, g, b]) => b > 90 && b > r + 20 && r > 50, corner);
+      if (!pause) throw new Error('no pause button in the view\'s top-right corner');
+      await tapAt({ x: pause.x / scale, y: pause.y / scale });
+      await frames(5);
+      if (!(await where('ResumeButton'))) throw new Error('the pause button found in the picture did not pause');
+      await tap('ResumeButton');
+      await frames(5);
+      if (await where('ResumeButton')) throw new Error('the resume button did not resume play');
     });
     await step('hidden, no frame runs; back, the cover waits for a tap, then play runs paused', async () => {
       const setVisibility = (state) => game((v) => {
