@@ -1,7 +1,6 @@
 #include "host/sdl/window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
+#include "host/sdl/png.h"
 #include "host/sdl/sound.h"
 
 namespace host::sdl {
@@ -277,8 +277,8 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
         std::fprintf(stderr, "bombcube: cannot read the frame for the screenshot: %s\n", SDL_GetError());
         return false;
     }
-    if (IMG_SavePNG(shot.get(), file.c_str()) != 0) {
-        std::fprintf(stderr, "bombcube: cannot write the screenshot %s: %s\n", file.c_str(), IMG_GetError());
+    if (std::string error; !savePng(shot.get(), file, error)) {
+        std::fprintf(stderr, "bombcube: cannot write the screenshot %s: %s\n", file.c_str(), error.c_str());
         return false;
     }
     return true;
