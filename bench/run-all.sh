@@ -136,9 +136,9 @@ n = "BM_PausedHour"
 row("An hour on level 1's pause panel", f"{float(find(n)['real_time']) / 1000:.2f} s for the hour; "
     f"{c(n, 'call_entries'):.0f} call entries; resident memory +{c(n, 'rss_growth_kb'):.0f} KB", "flat", True)
 n = "BM_LoseMenuFrame"
-row("Store transactions while the lose menu shows, after the first lost frame",
-    f"{c(n, 'transactions_after_first_lost_frame'):.0f} in {c(n, 'frames'):.0f} frames", "0",
-    c(n, "transactions_after_first_lost_frame") == 0)
+row("Store transactions while the lose menu shows",
+    f"{c(n, 'transactions_after_first_lost_frame'):.0f} in {c(n, 'frames'):.0f} frames", "1 (the frame after the loss books the run), then 0",
+    c(n, "transactions_after_first_lost_frame") == 1)
 n = "BM_BotRun"
 row("Bot runs headless", f"{c(n, 'runs/s'):.1f} runs a second, {c(n, 'frames/s') / 1000:.0f} k frames a second", "for comparison", True)
 

@@ -2,6 +2,12 @@
 
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace host {
 
 namespace {
@@ -103,6 +109,11 @@ std::uint64_t StoreWriter::written() const {
 }
 
 void StoreWriter::run() {
+#if defined(__linux__)
+    // Below the frame's thread: waking the writer must not put it in the
+    // frame's place on a busy core, and its disk waits can wait.
+    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+#endif
     std::unique_lock lock(m_);
     for (;;) {
         auto work = [&] { return stop_ || !pending_.empty() || asked_ != answered_; };
