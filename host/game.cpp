@@ -56,6 +56,7 @@ void Object::setShown(bool shown) {
 
 namespace {
 Vec2 rotate(Vec2 v, float degrees) {
+    if (degrees == 0) return v;  // most parents: no sine and cosine for every child, every tick
     const float r = degrees * std::numbers::pi_v<float> / 180.0f;
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
