@@ -131,7 +131,8 @@ b = find("BM_WindowPacing")
 if b is not None:
     row("Frame pacing, a real window over 600 frames",
         f"median {float(b['median_ms']):.3f} ms; 5th to 95th percentile {float(b['p5_ms']):.2f} to {float(b['p95_ms']):.2f} ms"
-        if all(k in b for k in ("median_ms", "p5_ms", "p95_ms")) else "see bench.txt", "16.7 ms ± 1 ms", True)
+        if all(k in b for k in ("median_ms", "p5_ms", "p95_ms")) else "see bench.txt", "16.7 ms ± 1 ms",
+        all(k in b for k in ("p5_ms", "p95_ms")) and float(b["p5_ms"]) >= 15.667 and float(b["p95_ms"]) <= 17.667)
 n = "BM_PausedHour"
 row("An hour on level 1's pause panel", f"{float(find(n)['real_time']) / 1000:.2f} s for the hour; "
     f"{c(n, 'call_entries'):.0f} call entries; resident memory +{c(n, 'rss_growth_kb'):.0f} KB", "flat", True)
@@ -139,6 +140,13 @@ n = "BM_LoseMenuFrame"
 row("Store transactions while the lose menu shows",
     f"{c(n, 'transactions_after_first_lost_frame'):.0f} in {c(n, 'frames'):.0f} frames", "1 (the frame after the loss books the run), then 0",
     c(n, "transactions_after_first_lost_frame") == 1)
+for bombs in (10, 100, 1000):
+    n = f"BM_HeadlessBombs/{bombs}"
+    row(f"A headless frame with {bombs} live red bombs against a bare Box2D world stepping the same bodies (timed in separate blocks)",
+        f"{us(c(n, 'game_us_per_frame'))} against {us(c(n, 'bare_box2d_us_per_frame'))}: {c(n, 'ratio'):.2f} ×", "for comparison", True)
+n = "BM_SkinShopFrame"
+row("Store transactions a frame in the skin shop with nothing changing", f"{c(n, 'transactions_per_frame'):.0f}", "0",
+    c(n, "transactions_per_frame") == 0)
 n = "BM_BotRun"
 row("Bot runs headless", f"{c(n, 'runs/s'):.1f} runs a second, {c(n, 'frames/s') / 1000:.0f} k frames a second", "for comparison", True)
 
