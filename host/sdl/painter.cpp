@@ -133,6 +133,10 @@ void Painter::rect(SDL_Color c, SDL_FRect r) {
 void Painter::geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const int* idx, int m) {
     if (!texture) {
         // Drawn in order with the ones gathered before: the same pixels, one call.
+        // SDL's software renderer looks at the triangles two by two for
+        // rectangles it can fill as such; a shape starts on an even triangle, as
+        // it would alone, so that it pairs the same way.
+        if ((shapeIndices_.size() / 3) % 2 == 1) flushShapes();
         const int base = static_cast<int>(shapeVertices_.size());
         shapeVertices_.insert(shapeVertices_.end(), v, v + n);
         if (idx)
