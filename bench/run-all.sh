@@ -119,11 +119,17 @@ for w, h in ((1280, 720), (2400, 1080)):
     row(f"A drawn frame of level 4 at its busiest, {w} × {h}, against the painter's own calls replayed",
         f"{us(c(n, 'painter_us_per_frame'))} against {us(c(n, 'bare_sdl_us_per_frame'))}: {r:.2f} ×", "at most 1.1 ×", r <= 1.1)
 r = float(startup["startup_ratio"])
-row("Start to first frame from the process's start, against a bare SDL2 window started the same way",
+row("Start to first frame from the process's start, a first start (fresh profile), against a bare SDL2 window started the same way",
     f"{startup['startup_game_ms']} ms against {startup['startup_bare_ms']} ms: {r:.2f} × "
     f"({startup['libraries_game']} shared libraries against {startup['libraries_bare']})", "at most 1.3 ×", r <= 1.3)
+r = float(startup["startup_again_ratio"])
+row("The same, a later start (the profile an earlier start left)",
+    f"{startup['startup_again_ms']} ms against {startup['startup_bare_ms']} ms: {r:.2f} ×", "at most 1.3 ×", r <= 1.3)
 r = float(startup["peak_ratio"])
-row("Peak memory of that run", f"{startup['peak_game_mb']} MB against {startup['peak_bare_mb']} MB: {r:.2f} ×",
+row("Peak memory of a first start", f"{startup['peak_game_mb']} MB against {startup['peak_bare_mb']} MB: {r:.2f} ×",
+    "at most 1.5 ×", r <= 1.5)
+r = float(startup["peak_again_ratio"])
+row("Peak memory of a later start", f"{startup['peak_again_mb']} MB against {startup['peak_bare_mb']} MB: {r:.2f} ×",
     "at most 1.5 ×", r <= 1.5)
 row("Start and peak memory with --renderer gpu (Mesa's llvmpipe)",
     f"{startup['startup_gpu_ms']} ms, {startup['peak_gpu_mb']} MB", "for comparison", True)
