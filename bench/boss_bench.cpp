@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -91,8 +92,10 @@ void BM_BossBusiestVsBareBox2d(benchmark::State& state) {
     double gameSeconds = 0, bareSeconds = 0, frames = 0, bodies = 0, tested = 0, bareTested = 0;
     double gameSteps = 0, bareSteps = 0;
     std::int64_t bareBegun = 0;
+    std::vector<double> ratios;  // one an iteration: a load spike moves one, not the median
     for (auto _ : state) {
         const double gameBefore = gameSeconds;
+        const double bareBefore = bareSeconds;
         BusyBoss run;
         host::Physics& physics = run.game.physics();
         b2World& world = physics.world();
@@ -124,11 +127,16 @@ void BM_BossBusiestVsBareBox2d(benchmark::State& state) {
         bareBegun += mirror.overlapsBegun();
         frames += kFrames;
         state.counters["parked"] = static_cast<double>(run.game.live("Bullet") - kFlying);
+        ratios.push_back((gameSeconds - gameBefore) / (bareSeconds - bareBefore));
         state.SetIterationTime(gameSeconds - gameBefore);
     }
     state.counters["game_us_per_frame"] = gameSeconds / frames * 1e6;
     state.counters["bare_box2d_us_per_frame"] = bareSeconds / frames * 1e6;
-    state.counters["ratio"] = gameSeconds / bareSeconds;
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["ratio_of_sums"] = gameSeconds / bareSeconds;
+    state.counters["ratio_lowest"] = ratios.empty() ? 0 : ratios.front();
+    state.counters["ratio_highest"] = ratios.empty() ? 0 : ratios.back();
     state.counters["bodies"] = bodies / frames;
     state.counters["overlap_tested"] = tested / frames;
     state.counters["bare_overlap_tested"] = bareTested / frames;
@@ -136,7 +144,7 @@ void BM_BossBusiestVsBareBox2d(benchmark::State& state) {
     state.counters["bare_steps_per_frame"] = bareSteps / frames;
     state.counters["bare_overlaps_begun_per_frame"] = static_cast<double>(bareBegun) / frames;
 }
-BENCHMARK(BM_BossBusiestVsBareBox2d)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BossBusiestVsBareBox2d)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_BossBusiestFrame(benchmark::State& state) {
     BusyBoss run;

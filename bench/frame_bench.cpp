@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -94,8 +95,10 @@ void BM_Level4BusiestVsBareBox2d(benchmark::State& state) {
     constexpr int kFrames = 1800;
     double gameSeconds = 0, bareSeconds = 0, frames = 0, bodies = 0, moving = 0, slow = 0;
     double gameSteps = 0, bareSteps = 0, gameContacts = 0, bareContacts = 0, synced = 0;
+    std::vector<double> ratios;  // one an iteration: a load spike moves one, not the median
     for (auto _ : state) {
         const double gameBefore = gameSeconds;
+        const double bareBefore = bareSeconds;
         Run run(4);
         for (int i = 0; i < kWarmUp; ++i) {
             holdLevel4Busy();
@@ -131,11 +134,16 @@ void BM_Level4BusiestVsBareBox2d(benchmark::State& state) {
             slow += scale < 1 ? 1 : 0;
         }
         frames += kFrames;
+        ratios.push_back((gameSeconds - gameBefore) / (bareSeconds - bareBefore));
         state.SetIterationTime(gameSeconds - gameBefore);
     }
     state.counters["game_us_per_frame"] = gameSeconds / frames * 1e6;
     state.counters["bare_box2d_us_per_frame"] = bareSeconds / frames * 1e6;
-    state.counters["ratio"] = gameSeconds / bareSeconds;
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["ratio_of_sums"] = gameSeconds / bareSeconds;
+    state.counters["ratio_lowest"] = ratios.empty() ? 0 : ratios.front();
+    state.counters["ratio_highest"] = ratios.empty() ? 0 : ratios.back();
     state.counters["game_steps_per_frame"] = gameSteps / frames;
     state.counters["bare_steps_per_frame"] = bareSteps / frames;
     state.counters["game_contacts_per_frame"] = gameContacts / frames;
@@ -145,7 +153,7 @@ void BM_Level4BusiestVsBareBox2d(benchmark::State& state) {
     state.counters["bodies"] = bodies / frames;
     state.counters["arena_moving_share"] = moving / frames;
 }
-BENCHMARK(BM_Level4BusiestVsBareBox2d)->Arg(0)->Arg(100)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level4BusiestVsBareBox2d)->Arg(0)->Arg(100)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // While the lose menu shows, only the first lost frame books the run.
 void BM_LoseMenuFrame(benchmark::State& state) {

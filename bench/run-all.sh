@@ -75,7 +75,8 @@ n = "BM_Level4BusiestVsBareBox2d/0"
 r = c(n, "ratio")
 row("Level 4 at its busiest, headless, against a bare Box2D world stepped alone (same steps, bodies made and removed; one loop, alternating)",
     f"{us(c(n, 'game_us_per_frame'))} against {us(c(n, 'bare_box2d_us_per_frame'))}: {r:.2f} × "
-    f"({c(n, 'game_steps_per_frame'):.3f} / {c(n, 'bare_steps_per_frame'):.3f} steps, "
+    f"(median of 7; {c(n, 'ratio_lowest'):.2f} to {c(n, 'ratio_highest'):.2f} ×; "
+    f"{c(n, 'game_steps_per_frame'):.3f} / {c(n, 'bare_steps_per_frame'):.3f} steps, "
     f"{c(n, 'game_contacts_per_frame'):.1f} / {c(n, 'bare_contacts_per_frame'):.1f} contacts a frame)",
     "at most 1.2 ×", r <= 1.2)
 n = "BM_Level4BusiestVsBareBox2d/100"
@@ -85,7 +86,8 @@ n = "BM_BossBusiestVsBareBox2d"
 r = c(n, "ratio")
 row("The boss fight at its busiest against a bare world testing the same kinematic bodies with b2TestOverlap",
     f"{us(c(n, 'game_us_per_frame'))} against {us(c(n, 'bare_box2d_us_per_frame'))}: {r:.2f} × "
-    f"({c(n, 'overlap_tested'):.0f} / {c(n, 'bare_overlap_tested'):.1f} bodies tested, {c(n, 'parked'):.0f} bullets parked)",
+    f"(median of 9; {c(n, 'ratio_lowest'):.2f} to {c(n, 'ratio_highest'):.2f} ×; "
+    f"{c(n, 'overlap_tested'):.0f} / {c(n, 'bare_overlap_tested'):.1f} bodies tested, {c(n, 'parked'):.0f} bullets parked)",
     "at most 1.3 ×", r <= 1.3)
 n = "BM_BossFightHourVsSixMinutes"
 r = c(n, "hour_vs_six_min")
