@@ -54,7 +54,9 @@ try {
   await page.emulate(phone);
 
   const game = (fn, ...a) => page.evaluate(fn, ...a);
-  const { scene, where, untilScene, untilShown, untilHidden, frames, tapAt, tap } = gameOn(page);
+  const { scene, where, state, untilScene, untilShown, untilHidden, frames, tapAt, tap } = gameOn(page, {
+    telling: ['PauseButton', 'ResumeButton', 'loseTable', 'player', 'StartTapCube', 'PlayButtonMainMenu'],
+  });
   // As when the player switches to another app: the page hides (and returns).
   const setVisibility = (state) => game((v) => {
     Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
@@ -64,6 +66,32 @@ try {
   const open = async () => {
     await page.goto(address, { waitUntil: 'load' });
     await page.waitForFunction(() => window.bombcube && window.bombcube.frame() > 0, { timeout: 120000 });
+  };
+
+  // The level plays itself while the test works: on a busy machine more game
+  // time passes between the test's steps, and a red bomb may end the run (the
+  // first run has one heart). That is the game's own outcome, not a fault:
+  // the step is then played again on a new run, as a player would start one,
+  // from the lose menu's Play or, when the back key already left for it, the
+  // main menu's. Three new runs at most in the whole test: a fourth loss
+  // would bring the lose menu's advert.
+  let replays = 0;
+  const inPlay = async (fn) => {
+    for (;;) {
+      try {
+        return await fn();
+      } catch (e) {
+        const lost = await game(() => window.bombcube.scene() === 'MainMenu' || !!window.bombcube.where('loseTable'));
+        if (!lost || replays >= 3) throw e;
+        ++replays;
+        log(`the run was lost while the step played (${e.message}); a new run (${replays} of 3)`);
+        if (await where('loseTable')) await tap('ButtonPlay');
+        else await tap('PlayButtonMainMenu');
+        await untilScene('1lvl');
+        await untilHidden('loseTable', 120);
+        await frames(5);
+      }
+    }
   };
 
   await check('the page starts the game on its start scene', async () => {
@@ -118,6 +146,9 @@ try {
     await tap('PlayButtonMainMenu');
     await untilScene('1lvl');
     await frames(5);
+    await inPlay(drag);
+  });
+  async function drag() {
     // The cube and its floor, read in one frame.
     const standing = () => game(() => {
       const c = window.bombcube.where('player'), f = window.bombcube.where('pol');
@@ -125,11 +156,6 @@ try {
     });
     const from = await standing();
     if (!from) throw new Error('no cube in the level');
-    // The page's game always starts from the same seed. Leftwards, 2.5 units
-    // (100 CSS px here) from the start, no red bomb reaches the cube for well
-    // over ten seconds of game time, so however long a busy machine makes the
-    // drag and the steps after it, the run is still live; to the right the
-    // first comes within two.
     await page.touchscreen.touchStart(from.x, from.y);
     for (let k = 1; k <= 10; ++k) {
       await page.touchscreen.touchMove(from.x - 10 * k, from.y);
@@ -138,7 +164,7 @@ try {
     await frames(3);
     const to = await standing();
     await page.touchscreen.touchEnd();
-    if (!(to.x < from.x - 80)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 100 to the left`);
+    if (!(to.x < from.x - 80)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 100 to the left (${await state()})`);
     // Against the floor it stands on: a hit shakes the camera, and with it
     // every drawn position, but never the cube off the floor.
     if (Math.abs(to.y - to.floor - (from.y - from.floor)) > 1)
@@ -146,8 +172,8 @@ try {
     // The drag was the game's alone: the page neither scrolled nor zoomed.
     const view = await game(() => ({ x: window.scrollX, y: window.scrollY, scale: window.visualViewport.scale }));
     expectEqual(JSON.stringify(view), JSON.stringify({ x: 0, y: 0, scale: 1 }), 'the page\'s scroll and zoom');
-  });
-  await check('hidden in play, the level pauses; back, it waits under the cover for a tap, then runs paused', async () => {
+  }
+  await check('hidden in play, the level pauses; back, it waits under the cover for a tap, then runs paused', () => inPlay(async () => {
     await setVisibility('hidden');
     const a = await game(() => window.bombcube.frame());
     await new Promise((r) => setTimeout(r, 600));
@@ -169,8 +195,8 @@ try {
     await untilShown('ResumeButton', 30);
     await tap('ResumeButton');
     await untilHidden('ResumeButton', 30);
-  });
-  await check('in play the back gesture pauses and Escape resumes, as the back key; the page stays', async () => {
+  }));
+  await check('in play the back gesture pauses and Escape resumes, as the back key; the page stays', () => inPlay(async () => {
     const before = page.url();
     await game(() => history.back());
     // The browser goes back in its own time; the page then hands the gesture to the game.
@@ -181,7 +207,7 @@ try {
     const a = await game(() => window.bombcube.frame());
     await frames(3);
     if (!((await game(() => window.bombcube.frame())) > a)) throw new Error('the game stopped');
-  });
+  }));
   let kept;
   await check('hidden, the page writes the profile at once, and a reload finds it kept', async () => {
     // Hidden, the game stops: the profile holds still while it is read; its

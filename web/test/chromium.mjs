@@ -83,10 +83,16 @@ export function refuseOffLoopback(request, refused) {
 // Waits are bounded by the game's own frames, never by a rate of frames in
 // wall time: a busy machine only makes a test slower. `wallMs` is the last
 // resort for a game that runs no frame at all.
-export function gameOn(page, { settle = 2, sceneFrames = 900, wallMs = 120000 } = {}) {
+export function gameOn(page, { settle = 2, sceneFrames = 900, wallMs = 120000, telling = [] } = {}) {
   const scene = () => page.evaluate(() => window.bombcube.scene());
   const where = (name) => page.evaluate((n) => window.bombcube.where(n), name);
   const frame = () => page.evaluate(() => (window.bombcube ? window.bombcube.frame() : 0));
+  // For a failure's message: the scene, the frame and which of `telling` show.
+  const state = () => page.evaluate((names) => {
+    const hook = window.bombcube;
+    if (!hook) return 'no game';
+    return `scene ${hook.scene()}, frame ${hook.frame()}, showing ${names.filter((n) => hook.where(n)).join(' ') || 'none of ' + names.join(' ')}`;
+  }, telling).catch((e) => `state unknown: ${e.message}`);
   // Until the page's `kind` of condition holds for `arg`, checked at every
   // animation frame; fails once `most` game frames have passed without it.
   const until = async (kind, arg, most) => {
@@ -102,10 +108,7 @@ export function gameOn(page, { settle = 2, sceneFrames = 900, wallMs = 120000 } 
       if (held) return 'held';
       return hook.frame() > last ? 'late' : false;
     }, { polling: 'raf', timeout: wallMs }, kind, arg, limit);
-    if ((await got.jsonValue()) !== 'held') {
-      const now = await scene().catch(() => '?');
-      throw new Error(`${kind} ${arg} did not come within ${most} frames (scene ${now})`);
-    }
+    if ((await got.jsonValue()) !== 'held') throw new Error(`${kind} ${arg} did not come within ${most} frames (${await state()})`);
   };
   const untilScene = (name, most = sceneFrames) => until('scene', name, most);
   const untilShown = (name, most = 120) => until('shown', name, most);
@@ -122,5 +125,5 @@ export function gameOn(page, { settle = 2, sceneFrames = 900, wallMs = 120000 } 
     if (!p) throw new Error(`${name} is not shown in ${await scene()}`);
     await tapAt(p);
   };
-  return { scene, where, frame, until, untilScene, untilShown, untilHidden, frames, tapAt, tap };
+  return { scene, where, frame, state, until, untilScene, untilShown, untilHidden, frames, tapAt, tap };
 }
