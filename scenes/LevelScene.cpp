@@ -267,6 +267,8 @@ void buildLevelScene(host::Game& g) {
     const host::Ref teachText = g.create(hidden(holder("teachText", {0, 2.6f}, host::Space::Screen))).ref();
     host::ObjectDef teachLabel = label("tecText", {0, 0}, "", 0.34f);
     teachLabel.parent = teachText;
+    // Broken into lines short of the page's number at its right.
+    teachLabel.text->wrap = 13.6f;
     const host::Ref tecText = g.create(teachLabel).ref();
 
     // Slow time: the draining bar and its script.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "host/cues.h"
 #include "host/game.h"
@@ -185,12 +186,9 @@ void Painter::drawScene(Game& game) {
     clear(view);
     const int widest = widestText(view);
     const std::vector<Object*> order = drawOrder(game);
-    camera_ = game.mainCamera();
     // World objects, then the bursts and particles, then the UI on top.
+    drawArena(game, order);
     auto firstScreen = std::find_if(order.begin(), order.end(), [](Object* o) { return o->space() == Space::Screen; });
-    for (auto it = order.begin(); it != firstScreen; ++it) drawObject(game, **it, widest);
-    drawCueBursts(game);
-    drawParticles(game);
     // The first dialog: the arena dims behind it, and the UI it would cut
     // through (a tutorial page, a caption) is not drawn, so nothing reads
     // half hidden under it.
@@ -210,6 +208,92 @@ void Painter::drawScene(Game& game) {
     clipTo(nullptr);
 }
 
+void Painter::drawArena(Game& game, const std::vector<Object*>& order) {
+    drawn_.clear();
+    camera_ = game.mainCamera();
+    const int widest = widestText(game.input().viewport);
+    for (Object* o : order) {
+        if (o->space() == Space::Screen) break;
+        drawObject(game, *o, widest);
+    }
+    drawCueBursts(game);
+    drawParticles(game);
+}
+
+void Painter::drawCovered(Game& game) {
+    const Viewport& view = game.input().viewport;
+    clear(view);
+    drawArena(game, drawOrder(game));
+    drawCover(view);
+}
+
+void Painter::note(const Game& game, const Object& o, DrawnBox::Kind kind, SDL_FRect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    DrawnBox& b = drawn_.emplace_back();
+    b.kind = kind;
+    b.name = o.name();
+    const Object* first = &o;
+    // The face of a button made of an area with pieces on it is that button.
+    if (kind == DrawnBox::Kind::Button && !o.pointerArea())
+        if (const Object* p = game.find(o.parent()); p && p->pointerArea()) first = p;
+    for (const Object* p = first; p; p = game.find(p->parent())) b.lineage.push_back(p->id());
+    b.x = r.x;
+    b.y = r.y;
+    b.w = r.w;
+    b.h = r.h;
+}
+
+int Painter::wrapWidth(const TextElement& t, float unit, int maxTextWidth) {
+    if (t.wrap() <= 0) return maxTextWidth;
+    return std::min(maxTextWidth, std::max(1, static_cast<int>(t.wrap() * unit)));
+}
+
+std::optional<SDL_FRect> Painter::labelledButton(const Game& game, const Object& o) {
+    for (Object* p = game.find(o.parent()); p; p = game.find(p->parent())) {
+        const Renderer* r = p->renderer();
+        if (!r || !p->shown()) continue;
+        const Look look = lookOf(game, *p);
+        if (look != Look::Button && look != Look::Tile) continue;
+        const Space space = p->space();
+        const Vec3 pos = p->position();
+        const Vec2 c = space == Space::World ? game.worldToScreen(pos, camera_) : game.viewToScreen({pos.x, pos.y});
+        const float unit = pixelsPerUnit(game, space, camera_);
+        const Vec3 s = p->worldScale();
+        const float w = std::abs(r->size().x * s.x * unit), h = std::abs(r->size().y * s.y * unit);
+        return SDL_FRect{c.x - w / 2, c.y - h / 2, w, h};
+    }
+    return std::nullopt;
+}
+
+void Painter::fitInto(SDL_FRect box, const std::string& s, Align align, int maxWidth, Vec2& anchor, float& letters) {
+    // A label stays on its button: moved in from the edges it would cross,
+    // and smaller only when it is wider than the button.
+    if (!font_ || s.empty()) return;
+    const float margin = std::max(1.0f, 0.06f * std::min(box.w, box.h));
+    const float roomW = box.w - 2 * margin, roomH = box.h - 2 * margin;
+    if (roomW <= 0 || roomH <= 0) return;
+    auto measure = [&](float px) -> Vec2 {
+        const int points = static_cast<int>(std::lround(px));
+        if (points < 1 || points > 1000) return {0, 0};
+        const CachedText* t = text(s, points, align, maxWidth);
+        return t ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{0, 0};
+    };
+    Vec2 size = measure(letters);
+    if (size.x <= 0) return;
+    // Glyph boxes hold room above and below the letters; the width is what crowds.
+    if (size.x > roomW) {
+        letters *= roomW / size.x;
+        size = measure(letters);
+    }
+    float left = anchor.x - size.x / 2;
+    if (align == Align::Left) left = anchor.x;
+    if (align == Align::Right) left = anchor.x - size.x;
+    const float fixedLeft = std::clamp(left, box.x + margin, std::max(box.x + margin, box.x + box.w - margin - size.x));
+    anchor.x += fixedLeft - left;
+    const float top = anchor.y - size.y / 2;
+    if (size.y <= box.h) anchor.y += std::clamp(top, box.y, box.y + box.h - size.y) - top;
+}
+
 SDL_FRect Painter::screenBounds(const Game& game, Object& o, int maxTextWidth) {
     const float unit = pixelsPerUnit(game, Space::Screen);
     const Vec3 p = o.position();
@@ -226,7 +310,7 @@ SDL_FRect Painter::screenBounds(const Game& game, Object& o, int maxTextWidth) {
     }
     if (const TextElement* t = o.text(); t && !t->text().empty()) {
         // As wide as a text may be drawn: a long one breaks into lines that wide.
-        w = std::max(w, static_cast<float>(maxTextWidth));
+        w = std::max(w, static_cast<float>(wrapWidth(*t, unit, maxTextWidth)));
         h = std::max(h, t->size() * std::abs(s.y) * unit * 1.2f);
     }
     return {c.x - w / 2, c.y - h / 2, w, h};
@@ -386,6 +470,10 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
             drawShape(*r, centre, size, degrees);
         else
             drawLook(game, o, look, centre, size, degrees, unit);
+        if ((look == Look::Button || look == Look::Tile) && r->color().a > 0) {
+            const float w = std::abs(size.x), h = std::abs(size.y);
+            note(game, o, DrawnBox::Kind::Button, {centre.x - w / 2, centre.y - h / 2, w, h});
+        }
     }
     if (const FillImage* f = o.fill()) {
         const float w = std::abs(f->size().x * s.x * unit), h = std::abs(f->size().y * s.y * unit);
@@ -395,6 +483,7 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
             const float fw = w * f->fill();
             roundedRect({centre.x - w / 2 + fw / 2, centre.y}, {fw, h}, std::min(h, fw) / 2, f->color());
         }
+        note(game, o, DrawnBox::Kind::Bar, {centre.x - w / 2, centre.y - h / 2, w, h});
     }
     if (const TextElement* t = o.text()) {
         const Viewport& v = game.input().viewport;
@@ -410,7 +499,10 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
             const std::uint64_t age = game.frameCount() - when;
             if (when != 0 && age < 12) letters *= 1 + 0.3f * (1 - static_cast<float>(age) / 12);
         }
-        drawText(t->text(), centre, letters, t->color(), t->align(), maxTextWidth);
+        const int widest = wrapWidth(*t, unit, maxTextWidth);
+        Vec2 at = centre;
+        if (const auto button = labelledButton(game, o)) fitInto(*button, t->text(), t->align(), widest, at, letters);
+        note(game, o, DrawnBox::Kind::Text, drawText(t->text(), at, letters, t->color(), t->align(), widest));
     }
 }
 
@@ -858,15 +950,15 @@ const Painter::CachedText* Painter::text(const std::string& s, int pointSize, Al
     return it->second.texture ? &it->second : nullptr;
 }
 
-void Painter::drawText(const std::string& s, Vec2 anchor, float letterPixels, Color color, Align align,
-                       int maxWidth) {
-    if (!font_ || s.empty()) return;
+SDL_FRect Painter::drawText(const std::string& s, Vec2 anchor, float letterPixels, Color color, Align align,
+                            int maxWidth) {
+    if (!font_ || s.empty()) return {};
     const int points = static_cast<int>(std::lround(letterPixels));
-    if (points < 1 || points > 1000) return;
+    if (points < 1 || points > 1000) return {};
     const SDL_Color c = toSdl(color);
-    if (c.a == 0) return;
+    if (c.a == 0) return {};
     const CachedText* t = text(s, points, align, maxWidth);
-    if (!t) return;
+    if (!t) return {};
     const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
     float x = anchor.x - w / 2;
     if (align == Align::Left) x = anchor.x;
@@ -875,6 +967,7 @@ void Painter::drawText(const std::string& s, Vec2 anchor, float letterPixels, Co
     SDL_SetTextureColorMod(t->texture.get(), c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->texture.get(), c.a);
     copy(t->texture.get(), dst);
+    return dst;
 }
 
 void Painter::drawParticles(const Game& game) {
@@ -914,6 +1007,7 @@ void Painter::drawParticles(const Game& game) {
 }
 
 void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
+    drawn_.clear();
     clipTo(nullptr);
     // The panel covers the whole window, bars included.
     blend(false);
@@ -956,7 +1050,15 @@ void Painter::drawCover(const Viewport& v) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     fillRect(0, 0, static_cast<float>(w), static_cast<float>(h), {0.02f, 0.02f, 0.05f, 0.72f});
-    drawText("Tap to go on", viewPixel(v, {0, 0}), 0.8f * v.h / 10, {1, 1, 1, 1}, Align::Center, widestText(v));
+    const SDL_FRect at =
+        drawText("Tap to go on", viewPixel(v, {0, 0}), 0.8f * v.h / 10, {1, 1, 1, 1}, Align::Center, widestText(v));
+    if (at.w > 0) {
+        DrawnBox& b = drawn_.emplace_back();
+        b.x = at.x;
+        b.y = at.y;
+        b.w = at.w;
+        b.h = at.h;
+    }
 }
 
 void Painter::endFrame() {

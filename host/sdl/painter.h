@@ -12,12 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "host/drawn.h"
 #include "host/input.h"
 #include "host/scene.h"
+#include "host/ui.h"
 #include "host/sdl/handles.h"
 
 namespace host {
@@ -83,6 +86,11 @@ public:
     // The cover over the last frame on the return from the background: the
     // view dimmed, and what to do.
     void drawCover(const Viewport& viewport);
+    // Clears the output and draws the scene under the cover: the arena only,
+    // since the cover's tap reaches no button, dimmed, and what to do.
+    void drawCovered(Game& game);
+    // Every text, button and bar the last drawn frame showed, in drawing order.
+    const std::vector<DrawnBox>& drawn() const { return drawn_; }
     // Ends a drawn frame: text textures that it did not use are freed.
     void endFrame();
     // Drops every text texture, for when the renderer has lost them (its device
@@ -119,6 +127,11 @@ private:
     void drawGround(const Viewport& viewport);
     void drawObject(const Game& game, Object& o, int maxTextWidth);
     static SDL_FRect screenBounds(const Game& game, Object& o, int maxTextWidth);
+    // The widest a text is drawn: its own wrap width, within the view's.
+    static int wrapWidth(const TextElement& t, float unit, int maxTextWidth);
+    // The drawn rectangle of the button or tile a text sits on, if it sits on one.
+    std::optional<SDL_FRect> labelledButton(const Game& game, const Object& o);
+    void fitInto(SDL_FRect box, const std::string& s, Align align, int maxWidth, Vec2& anchor, float& letters);
     void drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2 size, float degrees, float unit);
     void drawCueBursts(const Game& game);
     void drawEdgeFlash(const Game& game, const Viewport& v);
@@ -132,7 +145,11 @@ private:
     void glowAt(Vec2 centre, float radius, Color color);
     void drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degrees);
     // A text wider than `maxWidth` pixels is broken into lines of at most that width.
-    void drawText(const std::string& text, Vec2 anchor, float letterPixels, Color color, Align align, int maxWidth);
+    // Returns where the text went (empty where nothing was drawn).
+    SDL_FRect drawText(const std::string& text, Vec2 anchor, float letterPixels, Color color, Align align,
+                       int maxWidth);
+    void drawArena(Game& game, const std::vector<Object*>& order);
+    void note(const Game& game, const Object& o, DrawnBox::Kind kind, SDL_FRect r);
     void drawParticles(const Game& game);
     void fillRect(float x, float y, float w, float h, Color color);
     const CachedText* text(const std::string& s, int pointSize, Align align, int maxWidth);
@@ -154,6 +171,7 @@ private:
     int groundW_ = 0, groundH_ = 0;
     // The score's last text and the frame it changed in, for its pop.
     std::map<std::uint64_t, std::pair<std::string, std::uint64_t>> seenTexts_;
+    std::vector<DrawnBox> drawn_;
     // The main camera, looked up once a frame.
     const Object* camera_ = nullptr;
 };

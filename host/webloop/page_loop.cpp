@@ -122,9 +122,10 @@ void PageLoop::pump() {
 void PageLoop::draw() {
     if (ads_.showing())
         painter_->drawAdvert(ads_, game_->input().viewport);
+    else if (session_->covered())
+        painter_->drawCovered(*game_);
     else
         painter_->drawScene(*game_);
-    if (session_->covered()) painter_->drawCover(game_->input().viewport);
     SDL_RenderPresent(renderer_.get());
     painter_->endFrame();
 }
