@@ -49,7 +49,6 @@ namespace {
 constexpr float kFloorTop = -3.5f;
 constexpr float kBombDiameter = 0.6f;
 constexpr host::Color kWallSpike{0.8f, 0.82f, 0.88f, 1};
-constexpr host::Color kBarrier{0.35f, 0.75f, 1, 0.85f};
 
 const std::vector<std::string>& tutorialTexts() {
     static const std::vector<std::string> texts{
