@@ -204,12 +204,12 @@ void Painter::drawScene(Game& game) {
         }
         drawObject(game, **it, widest);
     }
-    drawEdgeFlash(game, view);
     clipTo(nullptr);
 }
 
 void Painter::drawArena(Game& game, const std::vector<Object*>& order) {
     drawn_.clear();
+    sparks_.clear();
     camera_ = game.mainCamera();
     const int widest = widestText(game.input().viewport);
     for (Object* o : order) {
@@ -429,6 +429,8 @@ Painter::Look Painter::lookOf(const Game& game, Object& o) {
         if (k == ShapeKind::Circle && (isBombTemplate(o.templateName()) || o.tag() == "MedicBomb" || o.tag() == "TimeBomb"))
             return Look::Bomb;
         if (o.tag() == "Ground" && k == ShapeKind::Rect) return Look::Floor;
+        // The small barrier around the cube (the big one is a bar on a holder).
+        if (o.tag() == "Barier" && k == ShapeKind::Rect) return Look::Shield;
         if (startsWith(name, "hearts[")) {
             if (k == ShapeKind::Circle) return Look::Heart;
             if (k == ShapeKind::Frame) return Look::HeartSlot;
@@ -501,7 +503,11 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
         }
         const int widest = wrapWidth(*t, unit, maxTextWidth);
         Vec2 at = centre;
-        if (const auto button = labelledButton(game, o)) fitInto(*button, t->text(), t->align(), widest, at, letters);
+        const auto button = labelledButton(game, o);
+        if (button)
+            fitInto(*button, t->text(), t->align(), widest, at, letters);
+        else
+            backText(t->text(), at, letters, t->color().a, t->align(), widest);
         note(game, o, DrawnBox::Kind::Text, drawText(t->text(), at, letters, t->color(), t->align(), widest));
     }
 }
@@ -604,17 +610,18 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
         break;
     }
     case Look::Heart:
-        heart(centre, {w * 1.1f, h * 1.1f}, c);
+        // The row dims for a moment when a heart is lost.
+        heart(centre, {w * 1.1f, h * 1.1f}, scaled(c, 1 - 0.6f * hitStrength(game)));
         heart({centre.x - w * 0.16f, centre.y - h * 0.12f}, {w * 0.3f, h * 0.25f}, {1, 1, 1, 0.35f * c.a});
         break;
     case Look::HeartSlot: {
         const float t = std::max(1.5f, 0.08f * std::min(w, h));
-        roundedRect(centre, {w, h}, std::min(w, h) / 4, c);
+        roundedRect(centre, {w, h}, std::min(w, h) / 4, scaled(c, 1 - 0.6f * hitStrength(game)));
         roundedRect(centre, {w - 2 * t, h - 2 * t}, std::min(w, h) / 4 - t, {0.12f, 0.13f, 0.2f, 1});
         break;
     }
     case Look::HeartPanel:
-        roundedRect(centre, {w, h}, std::min(w, h) / 3, withAlpha(c, 1));
+        roundedRect(centre, {w, h}, std::min(w, h) / 3, withAlpha(scaled(c, 1 - 0.6f * hitStrength(game)), 1));
         break;
     case Look::Button: {
         const bool held = game.heldObject() == o.id() || (game.heldObject() != 0 && game.heldObject() == o.parent().id);
@@ -645,6 +652,20 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
         fillRect(centre.x - w / 2, top, w, h, c);
         fillRect(centre.x - w / 2, top, w, edge, towardWhite(c, 0.35f));
         if (h > lit) fillRect(centre.x - w / 2, top + lit, w, h - lit, withAlpha({0, 0, 0, 1}, 0.18f * c.a));
+        break;
+    }
+    case Look::Shield: {
+        // A bubble of light around the cube, with a bright rim and a gleam:
+        // it reads as a shield, not as a box. Its alpha is the barrier's fade.
+        const Color tint{0.4f, 0.72f, 1, 1};
+        const float radius = std::max(w, h) * 0.62f;
+        const float k = std::min(1.0f, 1.8f * c.a);
+        glowAt(centre, radius * 1.3f, withAlpha(tint, 0.5f * k));
+        disc(centre, radius, withAlpha(tint, 0.22f * k));
+        ring(centre, radius, radius * 0.88f, withAlpha(towardWhite(tint, 0.25f), k));
+        const float a = std::numbers::pi_v<float> / 4;
+        disc({centre.x - radius * 0.5f * std::cos(a), centre.y - radius * 0.5f * std::sin(a)}, radius * 0.14f,
+             withAlpha({1, 1, 1, 1}, 0.7f * k));
         break;
     }
     case Look::Plain: break;
@@ -761,7 +782,8 @@ struct Burst {
 constexpr Burst kBursts[] = {
     {"landing", {1, 0.35f, 0.25f, 1}, 14, 3.5f, 30, false},
     {"drop", {0.7f, 0.72f, 0.8f, 1}, 8, 1.5f, 24, false},
-    {"hit", {1, 0.2f, 0.2f, 1}, 18, 4.5f, 36, true},
+    // White, not the red walls' red: a hit is not the deadly wall.
+    {"hit", {1, 1, 1, 1}, 18, 4.5f, 36, true},
     {"heal", {0.3f, 1, 0.45f, 1}, 20, 3, 40, true},
     {"money", {1, 0.85f, 0.2f, 1}, 24, 4, 40, false},
     {"purchase", {1, 0.85f, 0.2f, 1}, 24, 4, 40, false},
@@ -794,7 +816,8 @@ void Painter::drawCueBursts(const Game& game) {
         if (b->ring) {
             const Vec2 c = game.worldToScreen(cue.at, camera_);
             const float r = (0.3f + 1.6f * life) * unit;
-            ring(c, r, r * 0.85f, withAlpha(b->color, 0.8f * (1 - life)));
+            // A hit's ring is bold, so it reads at the cube among the sparks.
+            ring(c, r, r * (cue.name == "hit" ? 0.7f : 0.85f), withAlpha(b->color, 0.8f * (1 - life)));
         }
         const SDL_Color col = toSdl(withAlpha(b->color, 1 - life * life));
         for (int i = 0; i < b->sparks; ++i) {
@@ -804,6 +827,7 @@ void Painter::drawCueBursts(const Game& game) {
             const float vy = cue.name == "landing" || cue.name == "drop" ? std::abs(std::sin(angle)) : std::sin(angle);
             const Vec3 p{cue.at.x + std::cos(angle) * speed * t, cue.at.y + vy * speed * t - 4.9f * t * t, 0};
             const Vec2 s = game.worldToScreen(p, camera_);
+            sparks_.push_back({s.x, s.y});
             const float half = std::max(2.0f, unit * 0.09f * (1 - 0.5f * life));
             const int base = static_cast<int>(dots_.size());
             dots_.push_back({{s.x - half, s.y - half}, col, {0, 0}});
@@ -820,29 +844,16 @@ void Painter::drawCueBursts(const Game& game) {
                        static_cast<int>(dotIndices_.size()));
 }
 
-void Painter::drawEdgeFlash(const Game& game, const Viewport& v) {
-    // A short red flash at the edge of the screen for a lost heart.
-    constexpr float kFrames = 24;
+float Painter::hitStrength(const Game& game) {
+    // From 1 at a lost heart to 0 half a second later.
+    constexpr float kFrames = 30;
     float strength = 0;
     for (const Cue& cue : game.cues().recent()) {
         if (cue.name != "hit" || cue.frame > game.frameCount()) continue;
         const float age = static_cast<float>(game.frameCount() - cue.frame);
         if (age < kFrames) strength = std::max(strength, 1 - age / kFrames);
     }
-    if (strength <= 0) return;
-    // Bands along the edges in flat steps, fading inward: flat blended fills
-    // are the renderer's cheapest, and only the edges' pixels are touched.
-    constexpr int kSteps = 6;
-    const float step = 0.08f * v.h / kSteps;
-    for (int k = 0; k < kSteps; ++k) {
-        const float in = step * static_cast<float>(k);
-        const Color c{0.92f, 0.12f, 0.12f, 0.8f * strength * (1 - static_cast<float>(k) / kSteps)};
-        const float x = v.x + in, y = v.y + in, w = v.w - 2 * in, h = v.h - 2 * in;
-        fillRect(x, y, w, step, c);
-        fillRect(x, y + h - step, w, step, c);
-        fillRect(x, y + step, step, h - 2 * step, c);
-        fillRect(x + w - step, y + step, step, h - 2 * step, c);
-    }
+    return strength;
 }
 
 void Painter::fillRect(float x, float y, float w, float h, Color color) {
@@ -950,6 +961,33 @@ const Painter::CachedText* Painter::text(const std::string& s, int pointSize, Al
     return it->second.texture ? &it->second : nullptr;
 }
 
+void Painter::backText(const std::string& s, Vec2 anchor, float letterPixels, float alpha, Align align, int maxWidth) {
+    // A text that floats over the arena gets a dark edge, so that it reads
+    // over a bomb of its own colour; over a burst, a dark plate as well, so
+    // that the amount reads and the burst around it still shows.
+    if (!font_ || s.empty() || alpha <= 0) return;
+    const int points = static_cast<int>(std::lround(letterPixels));
+    if (points < 1 || points > 1000) return;
+    const CachedText* t = text(s, points, align, maxWidth);
+    if (!t) return;
+    const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
+    float x = anchor.x - w / 2;
+    if (align == Align::Left) x = anchor.x;
+    if (align == Align::Right) x = anchor.x - w;
+    const float pad = h * 0.2f;
+    const SDL_FRect plate{x - pad, anchor.y - h / 2, w + 2 * pad, h};
+    const bool overSparks = std::any_of(sparks_.begin(), sparks_.end(), [&](const SDL_FPoint& p) {
+        return p.x >= plate.x && p.x <= plate.x + plate.w && p.y >= plate.y && p.y <= plate.y + plate.h;
+    });
+    if (overSparks)
+        roundedRect({plate.x + plate.w / 2, plate.y + plate.h / 2}, {plate.w, plate.h}, h * 0.3f,
+                    {0.04f, 0.05f, 0.1f, 0.8f * alpha});
+    const float d = std::max(1.0f, std::round(letterPixels / 16));
+    const Color edge{0.02f, 0.03f, 0.08f, 0.75f * alpha};
+    for (const Vec2 off : {Vec2{-d, 0}, Vec2{d, 0}, Vec2{0, -d}, Vec2{0, d}})
+        drawText(s, {anchor.x + off.x, anchor.y + off.y}, letterPixels, edge, align, maxWidth);
+}
+
 SDL_FRect Painter::drawText(const std::string& s, Vec2 anchor, float letterPixels, Color color, Align align,
                             int maxWidth) {
     if (!font_ || s.empty()) return {};
@@ -988,6 +1026,7 @@ void Painter::drawParticles(const Game& game) {
             Color col = def.color;
             if (def.lifetime > 0) col.a *= std::clamp(1 - p.age / def.lifetime, 0.0f, 1.0f);
             const SDL_Color sc = toSdl(col);
+            if (sc.a > 40) sparks_.push_back({c.x, c.y});
             const int base = static_cast<int>(v.size());
             v.push_back({{c.x - half, c.y - half}, sc, {0, 0}});
             v.push_back({{c.x + half, c.y - half}, sc, {1, 0}});

@@ -2,8 +2,8 @@
 // Draws the game's scene (and the house advert's panel) with an SDL renderer,
 // in the look of docs/look.md: every object by what it is (the cube, bombs,
 // hearts, buttons, panels, the floor; other shapes flat), the game's cues as
-// bursts and flashes, a ground with depth. Glows, dots, the ground and the
-// edge flash are textures made once and tinted. Texts are rasterised with
+// bursts and rings, a ground with depth. Glows, dots and the ground are
+// textures made once and tinted. Texts are rasterised with
 // SDL_ttf once per string and size and then only tinted, so a text whose
 // colour fades costs no new texture. A text wider than nine tenths of the view
 // is broken into lines at words.
@@ -65,7 +65,7 @@ public:
     // The ground's colour `t` of the way down the view (0 top, 1 bottom).
     static SDL_Color groundAt(float t);
     // What the look makes of an object.
-    enum class Look { Plain, Cube, Boss, Bomb, Heart, HeartSlot, HeartPanel, Tile, Button, Panel, Dialog, Floor };
+    enum class Look { Plain, Cube, Boss, Bomb, Heart, HeartSlot, HeartPanel, Tile, Button, Panel, Dialog, Floor, Shield };
     static Look lookOf(const Game& game, Object& o);
     // A text's size is its font's em height: DejaVu Sans capitals come out at
     // about 0.73 of it, so a caption of size 0.4 sits on a button one unit high
@@ -134,7 +134,8 @@ private:
     void fitInto(SDL_FRect box, const std::string& s, Align align, int maxWidth, Vec2& anchor, float& letters);
     void drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2 size, float degrees, float unit);
     void drawCueBursts(const Game& game);
-    void drawEdgeFlash(const Game& game, const Viewport& v);
+    // How strongly a lost heart still shows: 1 at once, fading to 0.
+    static float hitStrength(const Game& game);
     void dim(const Viewport& v);
     // Filled shapes in output pixels; `degrees` turns them about their centre.
     void fillPolygon(Vec2 centre, const std::vector<Vec2>& outline, Color color, float degrees = 0);
@@ -149,6 +150,8 @@ private:
     SDL_FRect drawText(const std::string& text, Vec2 anchor, float letterPixels, Color color, Align align,
                        int maxWidth);
     void drawArena(Game& game, const std::vector<Object*>& order);
+    // What goes under a text that floats over the arena.
+    void backText(const std::string& s, Vec2 anchor, float letterPixels, float alpha, Align align, int maxWidth);
     void note(const Game& game, const Object& o, DrawnBox::Kind kind, SDL_FRect r);
     void drawParticles(const Game& game);
     void fillRect(float x, float y, float w, float h, Color color);
@@ -172,6 +175,8 @@ private:
     // The score's last text and the frame it changed in, for its pop.
     std::map<std::uint64_t, std::pair<std::string, std::uint64_t>> seenTexts_;
     std::vector<DrawnBox> drawn_;
+    // Where this frame's sparks and particles were drawn, in output pixels.
+    std::vector<SDL_FPoint> sparks_;
     // The main camera, looked up once a frame.
     const Object* camera_ = nullptr;
 };
