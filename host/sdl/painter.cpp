@@ -197,7 +197,14 @@ void Painter::drawScene(Game& game) {
     SDL_FRect cover{};
     if (dialog != order.end()) cover = screenBounds(game, **dialog, widest);
     for (auto it = firstScreen; it != order.end(); ++it) {
-        if (it == dialog) dim(view);
+        if (it == dialog) {
+            dim(view);
+            // What the dialog will cover is not seen, so it runs into nothing.
+            std::erase_if(drawn_, [&](const DrawnBox& b) {
+                const SDL_FRect r{b.x, b.y, b.w, b.h};
+                return SDL_HasIntersectionF(&r, &cover);
+            });
+        }
         if (it < dialog && dialog != order.end()) {
             const SDL_FRect b = screenBounds(game, **it, widest);
             if (SDL_HasIntersectionF(&b, &cover)) continue;
@@ -472,10 +479,14 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
             drawShape(*r, centre, size, degrees);
         else
             drawLook(game, o, look, centre, size, degrees, unit);
-        if ((look == Look::Button || look == Look::Tile) && r->color().a > 0) {
-            const float w = std::abs(size.x), h = std::abs(size.y);
+        const float w = std::abs(size.x), h = std::abs(size.y);
+        if ((look == Look::Button || look == Look::Tile) && r->color().a > 0)
             note(game, o, DrawnBox::Kind::Button, {centre.x - w / 2, centre.y - h / 2, w, h});
-        }
+        // Sparks under an opaque panel are hidden by it: no text on it needs a plate for them.
+        if (look == Look::Panel || look == Look::Dialog || look == Look::Button)
+            std::erase_if(sparks_, [&](const SDL_FPoint& q) {
+                return std::abs(q.x - centre.x) <= w / 2 && std::abs(q.y - centre.y) <= h / 2;
+            });
     }
     if (const FillImage* f = o.fill()) {
         const float w = std::abs(f->size().x * s.x * unit), h = std::abs(f->size().y * s.y * unit);
