@@ -256,18 +256,27 @@ int Painter::wrapWidth(const TextElement& t, float unit, int maxTextWidth) {
 }
 
 std::optional<SDL_FRect> Painter::labelledButton(const Game& game, const Object& o) {
-    for (Object* p = game.find(o.parent()); p; p = game.find(p->parent())) {
-        const Renderer* r = p->renderer();
-        if (!r || !p->shown()) continue;
-        const Look look = lookOf(game, *p);
-        if (look != Look::Button && look != Look::Tile) continue;
-        const Space space = p->space();
-        const Vec3 pos = p->position();
+    auto rectOf = [&](Object& b) {
+        const Renderer* r = b.renderer();
+        const Space space = b.space();
+        const Vec3 pos = b.position();
         const Vec2 c = space == Space::World ? game.worldToScreen(pos, camera_) : game.viewToScreen({pos.x, pos.y});
         const float unit = pixelsPerUnit(game, space, camera_);
-        const Vec3 s = p->worldScale();
+        const Vec3 s = b.worldScale();
         const float w = std::abs(r->size().x * s.x * unit), h = std::abs(r->size().y * s.y * unit);
         return SDL_FRect{c.x - w / 2, c.y - h / 2, w, h};
+    };
+    auto isButton = [&](Object& b) {
+        if (!b.renderer() || !b.shown() || b.destroyed()) return false;
+        const Look look = lookOf(game, b);
+        return look == Look::Button || look == Look::Tile;
+    };
+    for (Object* p = game.find(o.parent()); p; p = game.find(p->parent())) {
+        if (isButton(*p)) return rectOf(*p);
+        // A button made of an area with a face beside the text: the face.
+        if (p->pointerArea() && !p->renderer())
+            for (Object* face : game.objects())
+                if (face != &o && face->parent() == p->ref() && isButton(*face)) return rectOf(*face);
     }
     return std::nullopt;
 }
