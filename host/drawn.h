@@ -14,7 +14,7 @@ namespace host {
 struct DrawnBox {
     enum class Kind { Text, Button, Bar };
     Kind kind = Kind::Text;
-    // The drawn object's name, for messages; the cover's own text has none.
+    // The drawn object's name, for messages.
     std::string name;
     // The object's id, then its parent's, and so on up: who labels whom.
     std::vector<std::uint64_t> lineage;

@@ -1113,6 +1113,7 @@ void Painter::drawCover(const Viewport& v) {
         drawText("Tap to go on", viewPixel(v, {0, 0}), 0.8f * v.h / 10, {1, 1, 1, 1}, Align::Center, widestText(v));
     if (at.w > 0) {
         DrawnBox& b = drawn_.emplace_back();
+        b.name = "the cover's text";
         b.x = at.x;
         b.y = at.y;
         b.w = at.w;
