@@ -37,6 +37,7 @@ void TapCubik::onFrame() {
 void TapCubik::onPointerPress() {
     // A press beside the pause panel's buttons neither aims the cursor nor
     // talks on: the fight stands still until the player resumes.
+    talking_ = false;
     if (fightPaused(game())) return;
     if (bossSTAGE == 4 && Boss::isGameBoss) Boss::isStopKursor = true;
     if (Boss::isGameBoss) return;
@@ -62,14 +63,19 @@ void TapCubik::onPointerPress() {
         Boss::isGameBoss = s.fight;
         l = addSat(l, 1);
         after(s.lock, &TapCubik::lChange);
+        talking_ = true;
     }
 }
+
+void TapCubik::onPointerRelease() { talking_ = false; }
 
 void TapCubik::lChange() { l = 0; }
 
 void TapCubik::onPointerDrag() {
     host::Object* cube = find(player);
-    if (RedBomb::lose || PauseButton::pause || !cube || bossLOSE || bossSTAGE == 4 || !Boss::isGameBoss || win)
+    // The tap that starts the fight would otherwise throw the cube to the
+    // finger, wherever the player happened to touch.
+    if (talking_ || RedBomb::lose || PauseButton::pause || !cube || bossLOSE || bossSTAGE == 4 || !Boss::isGameBoss || win)
         return;
     const host::Vec3 at = game().screenToWorld(game().input().pointer());
     const float x = std::clamp(at.x, mous_PPX, mousPPX);

@@ -27,7 +27,12 @@ public:
     void onFrame() override;
     void onPointerPress() override;
     void onPointerDrag() override;
+    void onPointerRelease() override;
     void lChange();
+
+private:
+    // The press held now turned the dialogue: it and its drags only talk.
+    bool talking_ = false;
 };
 
 }  // namespace game

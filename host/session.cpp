@@ -141,12 +141,14 @@ void Session::key(HardKey k) {
     case HardKey::Mute: game_.prefs().set(kSoundKey, soundOn() ? 0 : 1); break;
     case HardKey::Fullscreen: ++fullscreen_; break;
     case HardKey::Back: {
-        if (covered_) break;
+        // An advert is left with its own buttons.
+        if (covered_ || (advertShowing && advertShowing())) break;
         auto ask = [&](const std::function<Object*(Game&)>& f) { return f ? f(game_) : nullptr; };
         // Pause first, then resume: a level's pause button and its panel never show at once.
         if (Object* o = ask(controls_.resumeButton)) tap(*o);
         else if (Object* p = ask(controls_.pauseButton)) tap(*p);
         else if (Object* b = ask(controls_.backButton)) tap(*b);
+        else if (controls_.backAction && controls_.backAction(game_)) break;
         else if (controls_.backQuits && controls_.backQuits(game_)) quit_ = true;
         break;
     }

@@ -3,7 +3,8 @@
 // the window and in the driver, so that a recorded session replays exactly.
 //
 //  - Keys: back (Escape and the phone's back key) taps the button the scene
-//    offers for it, or quits; mute flips the "Sound" key of the store;
+//    offers for it, or does the scene's own step back, or quits (nothing while
+//    an advert shows); mute flips the "Sound" key of the store;
 //    fullscreen is counted for the window to apply.
 //  - Going to the background: play in progress is paused as a tap on its pause
 //    button would, frames run (undrawn) until the level's own freeze holds (at
@@ -43,6 +44,8 @@ struct Controls {
     std::function<Object*(Game&)> resumeButton;
     // The button the back key taps in a scene with one (the shops' back buttons); null otherwise.
     std::function<Object*(Game&)> backButton;
+    // Where the scene steps back itself (no button to tap): does it and answers true.
+    std::function<bool(Game&)> backAction;
     // Scenes where the back key quits (the main menu and the start scene).
     std::function<bool(Game&)> backQuits;
 };

@@ -21,7 +21,8 @@ void PlayerMovingCube::onFrame() {
     if (host::Object* right = find(wall1)) mousPPX = right->position().x - 7.6f;
     if (host::Object* left = find(wall2)) mous_PPX = left->position().x + 7.5f;
     host::Object* cube = find(player);
-    if (!cube) return;
+    // A paused run is not lost at a red wall; the test is back at the resume.
+    if (!cube || PauseButton::pause) return;
     const float x = cube->position().x;
     if (x <= mous_PPX && PolAnimation::firstWALLcolor == 0) RedBomb::lose = true;
     if (x >= mousPPX && PolAnimation::secondWALLcolor == 0) RedBomb::lose = true;

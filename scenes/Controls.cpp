@@ -4,6 +4,7 @@
 #include "level/PauseButton.h"
 #include "level/RedBomb.h"
 #include "menus/BackButtonShop.h"
+#include "menus/ButtonHome.h"
 #include "menus/ShopButton.h"
 
 namespace game {
@@ -40,6 +41,15 @@ host::Controls controls() {
         for (host::Object* o : g.objects())
             if (o->shown() && !o->destroyed() && (o->script<BackButtonShop>() || o->script<ShopButton>())) return o;
         return nullptr;
+    };
+    // The lose menu and the boss's end tables have no back button of their
+    // own: the key leaves for the main menu as a home button would (the loss
+    // was booked when the table showed, so nothing is paid twice or lost).
+    c.backAction = [](host::Game& g) {
+        if (!inAFight(g) || g.loadPending() || !(shownNamed(g, "loseTable") || shownNamed(g, "winTable")))
+            return false;
+        ButtonHome::GoHome(g);
+        return true;
     };
     c.backQuits = [](host::Game& g) { return g.sceneName() == "MainMenu" || g.sceneName() == "Intro"; };
     return c;

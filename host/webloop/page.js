@@ -85,6 +85,9 @@ mergeInto(LibraryManager.library, {
       pref: function (key) { return Module.ccall('bombcube_pref', 'number', ['number', 'string'], [loop, key]); },
       frame: function () { return Module._bombcube_frame(loop); },
       upright: function () { return Module._bombcube_is_upright(loop) !== 0; },
+      // "saved" once IndexedDB holds every change made so far; else "owed",
+      // "writing", or "memory" when no store is kept.
+      store: function () { return UTF8ToString(Module._bombcube_store(loop)); },
       where: function (name) {
         var text = Module.ccall('bombcube_where', 'string', ['number', 'string'], [loop, name]);
         if (!text) return null;

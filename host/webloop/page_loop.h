@@ -65,6 +65,13 @@ public:
     const std::string& scene() const { return game_->sceneName(); }
     std::int32_t pref(const std::string& key) const { return prefs_->get(key); }
     std::uint64_t frames() const { return game_->frameCount(); }
+    // Where the profile's commits stand: "memory" (no IndexedDB store),
+    // "owed" (a write waits for its turn), "writing" or "saved".
+    const char* storeState() const {
+        if (!storeOnDisk_) return "memory";
+        if (sync_.inFlight()) return "writing";
+        return prefs_->transactions() != committed_ || sync_.owed() ? "owed" : "saved";
+    }
     // Milliseconds spent in the animation frames that ran a game frame, and
     // how many those were (the browser benchmark's frame CPU).
     double busyMs() const { return busyMs_; }
