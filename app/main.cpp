@@ -19,6 +19,7 @@
 #include "host/game.h"
 #include "host/headless/driver.h"
 #include "host/recording.h"
+#include "host/session.h"
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
@@ -101,7 +102,7 @@ int playInWindow(const std::vector<std::string>& args) {
 }
 
 // The driver's screenshots: the window's painter on an offscreen software surface.
-bool photograph(host::Game& game, const std::string& file, int w, int h, host::headless::Picture& out,
+bool photograph(host::Session& session, const std::string& file, int w, int h, host::headless::Picture& out,
                 std::string& error) {
     // Offscreen drawing needs no display, only the font library.
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -119,9 +120,14 @@ bool photograph(host::Game& game, const std::string& file, int w, int h, host::h
         return false;
     }
     host::sdl::Painter painter(renderer.get(), host::sdl::findFont());
+    host::Game& game = session.game();
     const host::Viewport kept = game.input().viewport;
     game.input().viewport = host::letterbox(w, h);
-    painter.drawScene(game);
+    if (session.covered())
+        painter.drawCovered(game);
+    else
+        painter.drawScene(game);
+    out.boxes = painter.drawn();
     game.input().viewport = kept;
     SDL_RenderFlush(renderer.get());
     out.w = w;

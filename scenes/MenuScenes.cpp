@@ -132,6 +132,9 @@ void buildInformation(host::Game& g) {
     };
     int k = 0;
     for (const Line& l : lines) g.create(label("line[" + std::to_string(k++) + "]", {0, l.y}, l.text, 0.34f, l.color));
+    // The boss, between the rules and the boosters.
+    g.create(label("bossLine", {0, 0.43f}, "The boss: dodge its beams and bullets; tap as the marker crosses the bar's middle.",
+                   0.34f, kWhite));
     g.create(label("version", {8.6f, -4.7f}, std::string("Version ") + host::kVersion, 0.34f, kDim, host::Align::Right));
 }
 

@@ -191,7 +191,7 @@ private:
         needScene();
         std::string error;
         picture_ = Picture{};
-        if (!photographer_(game_, c.name, static_cast<int>(*c.v[0]), static_cast<int>(*c.v[1]), picture_, error))
+        if (!photographer_(session_, c.name, static_cast<int>(*c.v[0]), static_cast<int>(*c.v[1]), picture_, error))
             throw Stop{kBadInput, "cannot take the screenshot " + c.name + ": " + error};
     }
 
@@ -211,6 +211,13 @@ private:
         check(held, c.expected,
               "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ") at pixel (" +
                   std::to_string(x) + ", " + std::to_string(y) + ")");
+    }
+
+    void expectApart(const Command& c) {
+        if (picture_.rgba.empty()) throw Stop{kBadInput, "no screenshot taken yet"};
+        const auto clash = firstClash(picture_.boxes);
+        check(!clash, c.expected,
+              clash ? describe(picture_.boxes[clash->first]) + " meets " + describe(picture_.boxes[clash->second]) : "");
     }
 
     void needScene() const {
@@ -351,6 +358,7 @@ private:
             break;
         case Op::ExpectCue: check(c, game_.cues().count(c.name)); break;
         case Op::ExpectPixel: expectPixel(c); break;
+        case Op::ExpectApart: expectApart(c); break;
         default: break;
         }
     }

@@ -27,6 +27,8 @@
 //   expect cue NAME N           cues of that name posted since the scene loaded
 //   screenshot FILE.png [W H]   the current frame drawn by the window's painter (default 1280 720)
 //   expect pixel X Y R G B [TOL]  a pixel of the last screenshot at view (X, Y), channels 0 to 255
+//   expect apart                no two texts, buttons or bars of the last screenshot meet, but
+//                               for a text on the button it labels
 //   viewport W H                the window's drawable size in pixels
 //   pointer down|move|up X Y    the raw pointer in screen pixels, delivered next frame
 //   key Escape|back|M|F11       a key as the window delivers it
@@ -39,22 +41,26 @@
 #include <string>
 #include <vector>
 
+#include "host/drawn.h"
+
 namespace host {
 class Game;
+class Session;
 }
 
 namespace host::headless {
 
-// A drawn frame in RGBA bytes, row after row.
+// A drawn frame in RGBA bytes, row after row, and what it shows to read and tap.
 struct Picture {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;
+    std::vector<DrawnBox> boxes;
 };
-// Draws the game's current frame at w × h pixels into `out` and writes it to
-// `file` as a PNG; false with `error` set when it cannot. The window's painter
+// Draws the session's current frame (under its cover, when it has one) at
+// w × h pixels into `out` and writes it to `file` as a PNG; false with `error` set when it cannot. The window's painter
 // provides it; without one the screenshot command is refused.
 using Photographer =
-    std::function<bool(Game& game, const std::string& file, int w, int h, Picture& out, std::string& error)>;
+    std::function<bool(Session& session, const std::string& file, int w, int h, Picture& out, std::string& error)>;
 
 // Exit codes of a run.
 inline constexpr int kAllHeld = 0;

@@ -480,6 +480,9 @@ private:
             }
             c.number = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
             c.tolerance = w_.size() > 7 ? tolerance(w_[7]) : 3;
+        } else if (what == "apart") {
+            need(0, 0, "expect apart");
+            c.op = Op::ExpectApart;
         } else {
             throw Malformed{"unknown expectation " + quoted(what)};
         }

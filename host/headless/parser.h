@@ -46,7 +46,7 @@ enum class Op {
     AdsSupported, AdsReady, AdsResult,
     ExpectScene, ExpectPref, ExpectField, ExpectText, ExpectShown, ExpectHidden, ExpectPos, ExpectScale,
     ExpectColor, ExpectParam, ExpectEmitted, ExpectTimescale, ExpectAdverts, ExpectOpened, ExpectSpawned,
-    ExpectLive, ExpectCue, ExpectPixel,
+    ExpectLive, ExpectCue, ExpectPixel, ExpectApart,
     Screenshot, Viewport, PointerDown, PointerMove, PointerUp, KeyPress, Background, Foreground, Unfocus,
     PrintPrefs, PrintFields, PrintObjects,
 };

@@ -393,9 +393,10 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
     auto draw = [&] {
         if (ads.showing())
             painter.drawAdvert(ads, game.input().viewport);
+        else if (session.covered())
+            painter.drawCovered(game);
         else
             painter.drawScene(game);
-        if (session.covered()) painter.drawCover(game.input().viewport);
     };
 
     SteadyClock steady;

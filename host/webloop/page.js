@@ -65,10 +65,26 @@ mergeInto(LibraryManager.library, {
     ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
       window.addEventListener(type, wake, { capture: true, passive: true });
     });
+    // Held upright on a touch screen, the page's card covers the game
+    // (index.html, the same media query): play in progress pauses, and no
+    // touch on the card reaches the game.
+    var upright = window.matchMedia('(orientation: portrait) and (hover: none) and (pointer: coarse)');
+    var tell = function () { Module._bombcube_upright(loop, upright.matches ? 1 : 0); };
+    if (upright.addEventListener) upright.addEventListener('change', tell);
+    else upright.addListener(tell);
+    tell();
+    var card = document.getElementById('turn');
+    if (card) {
+      ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'pointerdown', 'pointerup', 'mousedown', 'mouseup'].forEach(
+        function (type) {
+          card.addEventListener(type, function (e) { e.stopPropagation(); e.preventDefault(); }, { passive: false });
+        });
+    }
     window.bombcube = {
       scene: function () { return UTF8ToString(Module._bombcube_scene(loop)); },
       pref: function (key) { return Module.ccall('bombcube_pref', 'number', ['number', 'string'], [loop, key]); },
       frame: function () { return Module._bombcube_frame(loop); },
+      upright: function () { return Module._bombcube_is_upright(loop) !== 0; },
       // "saved" once IndexedDB holds every change made so far; else "owed",
       // "writing", or "memory" when no store is kept.
       store: function () { return UTF8ToString(Module._bombcube_store(loop)); },

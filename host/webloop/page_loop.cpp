@@ -41,7 +41,8 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
     storeOnDisk_ = dynamic_cast<SqlitePrefs*>(prefs_.get()) != nullptr;
     game_ = std::make_unique<Game>(Services{*prefs_, ads_, web_}, game::scenes());
     game_->loadScene(game::startScene());
-    session_ = std::make_unique<Session>(*game_, game::controls());
+    controls_ = game::controls();
+    session_ = std::make_unique<Session>(*game_, controls_);
     session_->advertShowing = [this] { return ads_.showing(); };
     committed_ = prefs_->transactions();
 
@@ -122,9 +123,10 @@ void PageLoop::pump() {
 void PageLoop::draw() {
     if (ads_.showing())
         painter_->drawAdvert(ads_, game_->input().viewport);
+    else if (session_->covered())
+        painter_->drawCovered(*game_);
     else
         painter_->drawScene(*game_);
-    if (session_->covered()) painter_->drawCover(game_->input().viewport);
     SDL_RenderPresent(renderer_.get());
     painter_->endFrame();
 }
@@ -155,6 +157,7 @@ void PageLoop::animationFrame() {
         measure();
         pump();
         if (!session_->running()) break;
+        pauseIfUpright();
         if (ads_.showing())
             ads_.tick();
         else
@@ -217,6 +220,18 @@ void PageLoop::flush() {
         sync_.changed();
     }
     syncIfDue(true);
+}
+
+void PageLoop::upright(bool on) {
+    if (!ok_) return;
+    upright_ = on;
+    pauseIfUpright();
+}
+
+void PageLoop::pauseIfUpright() {
+    // Only when there is play to pause: the session's focus loss taps the pause button.
+    if (upright_ && session_->running() && controls_.pauseButton && controls_.pauseButton(*game_))
+        session_->focusLost();
 }
 
 void PageLoop::back() {

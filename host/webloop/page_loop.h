@@ -54,6 +54,12 @@ public:
     void back();
     // A write of the profile to IndexedDB ended.
     void synced(bool ok);
+    // The phone is held upright (the page covers the game with a card asking
+    // for a turn) or turned back. While upright, play in progress is paused as
+    // when the focus goes, at once and whenever a level starts under the card;
+    // turned back, it stays paused until the player resumes.
+    void upright(bool on);
+    bool isUpright() const { return upright_; }
 
     // What the page's test hook reads.
     const std::string& scene() const { return game_->sceneName(); }
@@ -84,6 +90,7 @@ private:
     void syncIfDue(bool urgent);
     // Writes what the store committed out to IndexedDB at once.
     void flush();
+    void pauseIfUpright();
 
     std::unique_ptr<Prefs> prefs_;
     sdl::HouseAds ads_;
@@ -106,6 +113,8 @@ private:
     std::uint64_t committed_ = 0;  // transactions seen so far
     SyncPlan sync_;
     std::string whereText_;
+    Controls controls_;
+    bool upright_ = false;
     double busyMs_ = 0;
     std::uint64_t busyFrames_ = 0;
 };

@@ -275,7 +275,7 @@ TEST_F(Driver, ScreenshotsNeedAPainterAndPixelsAScreenshot) {
 TEST_F(Driver, PixelsAreReadInViewUnitsOffTheLastScreenshot) {
     // A picture whose left half is red and right half blue, at the size asked for.
     std::vector<std::string> asked;
-    auto photographer = [&](host::Game&, const std::string& file, int w, int h, host::headless::Picture& out,
+    auto photographer = [&](host::Session&, const std::string& file, int w, int h, host::headless::Picture& out,
                             std::string& error) {
         asked.push_back(file + " " + std::to_string(w) + "x" + std::to_string(h));
         if (file == "refused.png") {
@@ -305,6 +305,36 @@ TEST_F(Driver, PixelsAreReadInViewUnitsOffTheLastScreenshot) {
     const Result refused = runWith("load 1lvl\nframes 1\nscreenshot refused.png\n");
     EXPECT_EQ(refused.code, kBadInput);
     EXPECT_NE(refused.err.find("disk full"), std::string::npos) << refused.err;
+}
+
+TEST_F(Driver, ApartHoldsWhenNoTwoDrawnBoxesMeet) {
+    // The picture's boxes: a button with its caption, and a text that either
+    // stands clear of it or runs into it, as the script's file name says.
+    auto photographer = [](host::Session&, const std::string& file, int w, int h, host::headless::Picture& out,
+                           std::string&) {
+        out.w = w;
+        out.h = h;
+        out.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+        out.boxes = {{host::DrawnBox::Kind::Button, "Play", {1}, 100, 100, 200, 60},
+                     {host::DrawnBox::Kind::Text, "playCaption", {2, 1}, 150, 110, 100, 40},
+                     {host::DrawnBox::Kind::Text, "title", {3}, file == "clash.png" ? 280.0f : 400.0f, 90, 100, 40}};
+        return true;
+    };
+    auto runWith = [&](const std::string& text) {
+        std::ostringstream out, err;
+        const int code = host::headless::run({script("a.play", text)}, out, err, photographer);
+        return Result{code, out.str(), err.str()};
+    };
+    EXPECT_EQ(runWith("load 1lvl\nframes 1\nscreenshot clear.png\nexpect apart\n").code, kAllHeld);
+    const Result clash = runWith("load 1lvl\nframes 1\nscreenshot clash.png\nexpect apart\n");
+    EXPECT_EQ(clash.code, kExpectationFailed);
+    EXPECT_NE(clash.err.find("a.play:4: expected apart, got Play (button at 100, 100, 200 x 60) meets title (text at "
+                             "280, 90, 100 x 40)"),
+              std::string::npos)
+        << clash.err;
+    const Result early = runWith("load 1lvl\nexpect apart\n");
+    EXPECT_EQ(early.code, kBadInput);
+    EXPECT_EQ(runWith("load 1lvl\nframes 1\nscreenshot clear.png\nexpect apart now\n").code, kBadInput);
 }
 
 TEST_F(Driver, EmptyAndCommentOnlyScriptsHold) {
