@@ -298,6 +298,7 @@ void Game::clearScene() {
     physics_->clear();
     pressed_ = 0;
     cues_.clear();
+    feel_.sceneLoaded();
 }
 
 void Game::performLoad() {

@@ -143,8 +143,10 @@ void Session::key(HardKey k) {
     case HardKey::Back: {
         if (covered_) break;
         auto ask = [&](const std::function<Object*(Game&)>& f) { return f ? f(game_) : nullptr; };
-        // Pause first, then resume: a level's pause button and its panel never show at once.
-        if (Object* o = ask(controls_.resumeButton)) tap(*o);
+        // A panel over everything closes and does nothing else; then pause
+        // first, then resume: a level's pause button and its panel never show at once.
+        if (Object* c = ask(controls_.panelClose)) tap(*c);
+        else if (Object* o = ask(controls_.resumeButton)) tap(*o);
         else if (Object* p = ask(controls_.pauseButton)) tap(*p);
         else if (Object* b = ask(controls_.backButton)) tap(*b);
         else if (controls_.backQuits && controls_.backQuits(game_)) quit_ = true;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "host/feel.h"
 #include "host/input.h"
 #include "host/math.h"
 
@@ -43,6 +44,9 @@ struct Controls {
     std::function<Object*(Game&)> resumeButton;
     // The button the back key taps in a scene with one (the shops' back buttons); null otherwise.
     std::function<Object*(Game&)> backButton;
+    // The close button of a panel shown over everything (the settings), which
+    // the back key taps before anything else; null while none shows.
+    std::function<Object*(Game&)> panelClose;
     // Scenes where the back key quits (the main menu and the start scene).
     std::function<bool(Game&)> backQuits;
 };
@@ -58,7 +62,7 @@ public:
 class Session {
 public:
     // The store key of the sound switch: 1 on, 0 off, absent on.
-    static constexpr const char* kSoundKey = "Sound";
+    static constexpr const char* kSoundKey = Feel::kSound;
     // Longest the background waits for the level's freeze, in game seconds.
     static constexpr double kFreezeWait = 1.0;
 

@@ -5,12 +5,15 @@
 #include "host/prefs.h"
 #include "level/PauseButton.h"
 #include "level/RedBomb.h"
+#include "level/SpawnBombs.h"
 
 namespace game {
 
 void PlayerMovingCube::onPointerDrag() {
     host::Object* cube = find(player);
-    if (RedBomb::lose || PauseButton::pause || !cube || cube->destroyed() || prefs().get("Level") == 0) return;
+    if (RedBomb::lose || PauseButton::pause || !cube || cube->destroyed() || prefs().get("Level") == 0 ||
+        SpawnBombs::tutorialAgain)
+        return;
     float x = game().screenToWorld(game().input().pointer()).x;
     if (x > mousPPX) x = mousPPX;
     if (x < mous_PPX) x = mous_PPX;

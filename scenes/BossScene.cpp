@@ -24,6 +24,7 @@
 #include "menus/PalybUT.h"
 #include "scenes/Build.h"
 #include "scenes/PausePanel.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/SkinMaterials.h"
 
 namespace game {
@@ -220,6 +221,9 @@ void buildBossScene(host::Game& g) {
                                      b.ps = ps;
                                      return o;
                                  }});
+
+    // The pause panel's settings, over everything.
+    makeSettingsPanel(g, false);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "level/PauseButton.h"
 #include "level/RedBomb.h"
 #include "menus/BackButtonShop.h"
+#include "menus/SettingsPanel.h"
 #include "menus/ShopButton.h"
 
 namespace game {
@@ -40,6 +41,10 @@ host::Controls controls() {
         for (host::Object* o : g.objects())
             if (o->shown() && !o->destroyed() && (o->script<BackButtonShop>() || o->script<ShopButton>())) return o;
         return nullptr;
+    };
+    c.panelClose = [](host::Game& g) -> host::Object* {
+        if (g.loadPending() || !SettingsPanel::open) return nullptr;
+        return shownNamed(g, "SettingsClose");
     };
     c.backQuits = [](host::Game& g) { return g.sceneName() == "MainMenu" || g.sceneName() == "Intro"; };
     return c;

@@ -33,6 +33,9 @@
 //   background | foreground     going to the background and coming back
 //   unfocus                     the window loses the focus without going to the background
 //   print prefs|fields|objects  dump to stdout
+//   haptics yes|no              whether the device can vibrate (no at the start)
+//   expect vibration N          vibration pulses sent since the scene loaded
+//   expect absent KEY           the store holds no value for the key
 #include <cstdint>
 #include <functional>
 #include <ostream>

@@ -225,6 +225,10 @@ public:
         } else if (head == "background" || head == "foreground" || head == "unfocus") {
             args(0, 0, head);
             c.op = head == "background" ? Op::Background : head == "foreground" ? Op::Foreground : Op::Unfocus;
+        } else if (head == "haptics") {
+            args(1, 1, "haptics yes|no");
+            c.op = Op::Haptics;
+            c.yes = yesNo(w_[1]);
         } else if (head == "expect") {
             readExpect(c);
             c.expected = joined(w_, 1);
@@ -250,6 +254,10 @@ private:
                             usage};
     }
 
+    static bool yesNo(const std::string& word) {
+        if (word != "yes" && word != "no") throw Malformed{"expected yes or no, not " + quoted(word)};
+        return word == "yes";
+    }
     static float number(const std::string& word) {
         const auto f = parseFloat(word);
         if (!f) throw Malformed{"bad number " + quoted(word)};
@@ -468,6 +476,14 @@ private:
             c.op = Op::ExpectCue;
             c.name = w_[2];
             c.range = range(w_[3]);
+        } else if (what == "vibration") {
+            need(1, 1, "expect vibration N");
+            c.op = Op::ExpectVibration;
+            c.range = range(w_[2]);
+        } else if (what == "absent") {
+            need(1, 1, "expect absent KEY");
+            c.op = Op::ExpectAbsent;
+            c.name = key(w_[2]);
         } else if (what == "pixel") {
             need(5, 6, "expect pixel X Y R G B [TOL]");
             c.op = Op::ExpectPixel;

@@ -49,6 +49,8 @@ enum class Op {
     ExpectLive, ExpectCue, ExpectPixel,
     Screenshot, Viewport, PointerDown, PointerMove, PointerUp, KeyPress, Background, Foreground, Unfocus,
     PrintPrefs, PrintFields, PrintObjects,
+    // The device's feel.
+    Haptics, ExpectVibration, ExpectAbsent,
 };
 
 // A value for a class-wide field: of the field's own kind, or the name of an
