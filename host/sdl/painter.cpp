@@ -186,6 +186,10 @@ void Painter::drawScene(Game& game) {
     const int widest = widestText(view);
     const std::vector<Object*> order = drawOrder(game);
     camera_ = game.mainCamera();
+    // Calm motion: the arena is drawn from where the camera rests, however
+    // the game's own camera shakes.
+    calm_ = game.feel().reduceMotion(game.prefs());
+    drawnShift_ = calm_ && camera_ ? camera_->localPosition() - camera_->restPosition() : Vec3{};
     // World objects, then the bursts and particles, then the UI on top.
     auto firstScreen = std::find_if(order.begin(), order.end(), [](Object* o) { return o->space() == Space::Screen; });
     for (auto it = order.begin(); it != firstScreen; ++it) drawObject(game, **it, widest);
@@ -376,7 +380,7 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
     const Space space = o.space();
     const float unit = pixelsPerUnit(game, space, camera_);
     const Vec3 p = o.position();
-    const Vec2 centre = space == Space::World ? game.worldToScreen(p, camera_) : game.viewToScreen({p.x, p.y});
+    const Vec2 centre = space == Space::World ? toScreen(game, p) : game.viewToScreen({p.x, p.y});
     const Vec3 s = o.worldScale();
     if (const Renderer* r = o.renderer()) {
         const Vec2 size{r->size().x * s.x * unit, r->size().y * s.y * unit};
@@ -700,7 +704,7 @@ void Painter::drawCueBursts(const Game& game) {
         const std::uint64_t seed = cue.frame * 1000003u + static_cast<std::uint64_t>(std::abs(cue.at.x) * 1000) * 7919u +
                                    static_cast<std::uint64_t>(std::abs(cue.at.y) * 1000);
         if (b->ring) {
-            const Vec2 c = game.worldToScreen(cue.at, camera_);
+            const Vec2 c = toScreen(game, cue.at);
             const float r = (0.3f + 1.6f * life) * unit;
             ring(c, r, r * 0.85f, withAlpha(b->color, 0.8f * (1 - life)));
         }
@@ -711,7 +715,7 @@ void Painter::drawCueBursts(const Game& game) {
             // Landings spray upward; catches burst all round.
             const float vy = cue.name == "landing" || cue.name == "drop" ? std::abs(std::sin(angle)) : std::sin(angle);
             const Vec3 p{cue.at.x + std::cos(angle) * speed * t, cue.at.y + vy * speed * t - 4.9f * t * t, 0};
-            const Vec2 s = game.worldToScreen(p, camera_);
+            const Vec2 s = toScreen(game, p);
             const float half = std::max(2.0f, unit * 0.09f * (1 - 0.5f * life));
             const int base = static_cast<int>(dots_.size());
             dots_.push_back({{s.x - half, s.y - half}, col, {0, 0}});
@@ -728,6 +732,11 @@ void Painter::drawCueBursts(const Game& game) {
                        static_cast<int>(dotIndices_.size()));
 }
 
+Vec2 Painter::toScreen(const Game& game, Vec3 world) const {
+    // A world point shifted with the camera's shake lands where the still camera would show it.
+    return game.worldToScreen({world.x + drawnShift_.x, world.y + drawnShift_.y, world.z}, camera_);
+}
+
 void Painter::drawEdgeFlash(const Game& game, const Viewport& v) {
     // A short red flash at the edge of the screen for a lost heart.
     constexpr float kFrames = 24;
@@ -738,6 +747,11 @@ void Painter::drawEdgeFlash(const Game& game, const Viewport& v) {
         if (age < kFrames) strength = std::max(strength, 1 - age / kFrames);
     }
     if (strength <= 0) return;
+    if (calm_) {
+        // Calm motion: no red flash, a short slight dim of the whole view.
+        if (strength > 0.5f) fillRect(v.x, v.y, v.w, v.h, {0, 0, 0, 0.25f * (strength - 0.5f) * 2});
+        return;
+    }
     // Bands along the edges in flat steps, fading inward: flat blended fills
     // are the renderer's cheapest, and only the edges' pixels are touched.
     constexpr int kSteps = 6;
@@ -889,7 +903,7 @@ void Painter::drawParticles(const Game& game) {
         // Soft round dots read as sparks where squares read as noise; a little larger to make up for the soft edge.
         const float half = std::max(1.5f, def.size * 1.6f * pixelsPerUnit(game, o->space(), camera_)) / 2;
         for (const Particle& p : fx->live()) {
-            const Vec2 c = o->space() == Space::World ? game.worldToScreen({p.position.x, p.position.y, 0}, camera_)
+            const Vec2 c = o->space() == Space::World ? toScreen(game, {p.position.x, p.position.y, 0})
                                                       : game.viewToScreen(p.position);
             // Fades out over its life.
             Color col = def.color;

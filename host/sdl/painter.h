@@ -122,6 +122,8 @@ private:
     void drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2 size, float degrees, float unit);
     void drawCueBursts(const Game& game);
     void drawEdgeFlash(const Game& game, const Viewport& v);
+    // A world point on the screen through the camera as drawn (still under calm motion).
+    Vec2 toScreen(const Game& game, Vec3 world) const;
     void dim(const Viewport& v);
     // Filled shapes in output pixels; `degrees` turns them about their centre.
     void fillPolygon(Vec2 centre, const std::vector<Vec2>& outline, Color color, float degrees = 0);
@@ -156,6 +158,9 @@ private:
     std::map<std::uint64_t, std::pair<std::string, std::uint64_t>> seenTexts_;
     // The main camera, looked up once a frame.
     const Object* camera_ = nullptr;
+    // Calm motion ("ReduceMotion"), and the camera's shake the drawing takes back out.
+    bool calm_ = false;
+    Vec3 drawnShift_;
 };
 
 }  // namespace host::sdl
