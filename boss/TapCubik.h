@@ -28,6 +28,11 @@ public:
     void onPointerPress() override;
     void onPointerDrag() override;
     void lChange();
+
+private:
+    // The cube may follow the player now: the gates a drag has.
+    bool movable(const host::Object* cube) const;
+    void steer();
 };
 
 }  // namespace game

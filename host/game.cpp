@@ -519,6 +519,14 @@ void Game::pointerPhase() {
         }
         case PointerKind::Move:
             break;
+        case PointerKind::Tap: {
+            if (held_) break;  // a finger down has the pointer
+            Object* target = e.target ? find({e.target}) : hitTest(e.screen);
+            if (!target || target->destroyed_ || !target->shown()) break;
+            each(target, [](Script& s) { s.onPointerPress(); });
+            if (!target->destroyed_) each(target, [](Script& s) { s.onPointerRelease(); });
+            break;
+        }
         }
     }
     if (held_ && pressed_) each(find({pressed_}), [](Script& s) { s.onPointerDrag(); });

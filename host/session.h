@@ -36,6 +36,16 @@ enum class HardKey { Back, Mute, Fullscreen };
 const char* keyName(HardKey k);
 bool keyByName(const std::string& name, HardKey& out);
 
+// Keys held to steer the cube, and the tap keys: the arrows and A, D, W, S
+// steer; Space and Enter tap. "Left", "Right", "Up", "Down", "A", "D", "W",
+// "S", "Space", "Enter"; false for a name no such key has.
+bool isPlayKey(const std::string& name);
+// A game controller's buttons: A taps, B and Back are the back key, Start
+// pauses and resumes a fight (and taps elsewhere).
+enum class PadButton { A, B, Start, Back };
+const char* padName(PadButton b);
+bool padByName(const std::string& name, PadButton& out);
+
 // What the game's scenes offer the platform; each answers for the current scene.
 struct Controls {
     // The button a tap on which pauses play, while play is in progress; null otherwise.
@@ -47,6 +57,12 @@ struct Controls {
     // The close button of a panel shown over everything (the settings), which
     // the back key taps before anything else; null while none shows.
     std::function<Object*(Game&)> panelClose;
+    // What a tap key taps: the first button of the panel that shows (or the
+    // main menu's Play); null where there is none.
+    std::function<Object*(Game&)> firstButton;
+    // Where there is no panel, a tap key taps the middle of this object (the
+    // arena); null where there is none.
+    std::function<Object*(Game&)> arena;
     // Scenes where the back key quits (the main menu and the start scene).
     std::function<bool(Game&)> backQuits;
 };
@@ -82,6 +98,17 @@ public:
     void setViewport(int width, int height);
 
     void key(HardKey k);
+    // Steering and tap keys, by name (see isPlayKey); a key held is no press,
+    // and a key already down is not pressed again by the keyboard's repeat.
+    void keyDown(const std::string& name);
+    void keyUp(const std::string& name);
+    void pad(PadButton b);
+    // The controller's stick, each axis from -1 to 1 (x right, y up).
+    void stick(Vec2 at);
+    // A tap of the tap keys and the controller's A.
+    void act();
+    // How hard the cube is steered now, each axis from -1 to 1.
+    Vec2 steer() const;
     void background();
     void foreground();
     void focusLost();
@@ -106,6 +133,9 @@ private:
     // Presses `o` now; the release follows after the next frame.
     void tap(Object& o);
     void pauseForThePlayer();
+    void back();
+    // Keys and stick let go (the app left; their releases may never come).
+    void letGo();
 
     Game& game_;
     Controls controls_;
@@ -121,6 +151,8 @@ private:
     bool tapping_ = false;
     Vec2 tapAt_;
     int viewW_ = 0, viewH_ = 0;
+    std::vector<std::string> heldKeys_;
+    Vec2 stick_;
 };
 
 }  // namespace host

@@ -46,6 +46,27 @@ host::Controls controls() {
         if (g.loadPending() || !SettingsPanel::open) return nullptr;
         return shownNamed(g, "SettingsClose");
     };
+    c.firstButton = [](host::Game& g) -> host::Object* {
+        if (g.loadPending()) return nullptr;
+        // Over everything: the settings, then the panels of a fight.
+        if (SettingsPanel::open) return shownNamed(g, "SoundSwitch");
+        const std::string& s = g.sceneName();
+        if (s == "MainMenu") return shownNamed(g, "PlayButtonMainMenu");
+        if (s == "Intro") return shownNamed(g, "StartTapCube");
+        if (s == "1lvl" && shownNamed(g, "loseTable")) return shownNamed(g, "ButtonPlay");
+        if (s == "Boss") {
+            if (shownNamed(g, "winTable")) return shownNamed(g, "winPlay");
+            if (shownNamed(g, "loseTable")) return shownNamed(g, "losePlay");
+        }
+        if (inAFight(g) && PauseButton::pause) return shownNamed(g, "ResumeButton");
+        return nullptr;
+    };
+    c.arena = [](host::Game& g) -> host::Object* {
+        if (g.loadPending()) return nullptr;
+        if (g.sceneName() == "1lvl") return shownNamed(g, "SpawnBombs");
+        if (g.sceneName() == "Boss") return shownNamed(g, "TapCubik");
+        return nullptr;
+    };
     c.backQuits = [](host::Game& g) { return g.sceneName() == "MainMenu" || g.sceneName() == "Intro"; };
     return c;
 }

@@ -176,6 +176,15 @@ private:
         case Op::Foreground: session_.foreground(); break;
         case Op::Unfocus: session_.focusLost(); break;
         case Op::Haptics: game_.feel().canVibrate = c.yes; break;
+        case Op::KeyDown: session_.keyDown(c.name); break;
+        case Op::KeyUp: session_.keyUp(c.name); break;
+        case Op::Pad: {
+            PadButton b{};
+            padByName(c.name, b);
+            session_.pad(b);
+            break;
+        }
+        case Op::Stick: session_.stick({*c.v[0], *c.v[1]}); break;
         case Op::PrintPrefs: printPrefs(c); break;
         case Op::PrintFields: printFields(c); break;
         case Op::PrintObjects: printObjects(c); break;

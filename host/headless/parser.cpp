@@ -216,8 +216,27 @@ public:
             else throw Malformed{"pointer takes down, move or up, not " + quoted(what)};
             c.v[0] = number(w_[2]);
             c.v[1] = number(w_[3]);
+        } else if (head == "key" && w_.size() == 3 && (w_[1] == "down" || w_[1] == "up")) {
+            c.op = w_[1] == "down" ? Op::KeyDown : Op::KeyUp;
+            c.name = w_[2];
+            if (!host::isPlayKey(c.name))
+                throw Malformed{"unknown key name " + quoted(c.name) +
+                                ", expected Left, Right, Up, Down, A, D, W, S, Space or Enter"};
+        } else if (head == "pad") {
+            args(1, 1, "pad A|B|Start|Back");
+            host::PadButton b;
+            if (!host::padByName(w_[1], b)) throw Malformed{"unknown pad button " + quoted(w_[1]) + ", expected A, B, Start or Back"};
+            c.op = Op::Pad;
+            c.name = w_[1];
+        } else if (head == "stick") {
+            args(2, 2, "stick X Y");
+            c.op = Op::Stick;
+            c.v[0] = number(w_[1]);
+            c.v[1] = number(w_[2]);
+            if (std::fabs(*c.v[0]) > 1 || std::fabs(*c.v[1]) > 1)
+                throw Malformed{"a stick's axes are from -1 to 1: " + quoted(w_[1]) + " " + quoted(w_[2])};
         } else if (head == "key") {
-            args(1, 1, "key Escape|back|M|F11");
+            args(1, 1, "key Escape|back|M|F11 | key down|up NAME");
             host::HardKey k;
             if (!host::keyByName(w_[1], k)) throw Malformed{"unknown key name " + quoted(w_[1]) + ", expected Escape, back, M or F11"};
             c.op = Op::KeyPress;

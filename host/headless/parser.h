@@ -51,6 +51,8 @@ enum class Op {
     PrintPrefs, PrintFields, PrintObjects,
     // The device's feel.
     Haptics, ExpectVibration, ExpectAbsent,
+    // Keys held, a game controller.
+    KeyDown, KeyUp, Pad, Stick,
 };
 
 // A value for a class-wide field: of the field's own kind, or the name of an
