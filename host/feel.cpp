@@ -24,6 +24,13 @@ bool Feel::reduceMotion(const Prefs& p) const {
     return p.get(kReduceMotion) == 1;
 }
 
+int Feel::pulseFor(const std::string& cue) {
+    if (cue == "hit") return 40;
+    if (cue == "lost" || cue == "bossLost") return 200;
+    if (cue == "bossHit") return 60;
+    return 0;
+}
+
 void Feel::pulse(int ms, const Prefs& p) {
     if (!canVibrate || !vibration(p) || ms <= 0) return;
     if (pulses_ < std::numeric_limits<std::int64_t>::max()) ++pulses_;

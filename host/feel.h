@@ -35,6 +35,11 @@ public:
     bool canVibrate = false;
     bool asksReducedMotion = false;
 
+    // The pulse a cue gives: 40 ms for a heart lost ("hit"), 200 ms for a run
+    // or the boss fight lost ("lost", "bossLost"), 60 ms for the player's tap
+    // that hurts the boss ("bossHit"); 0 for every other cue (catches among them).
+    static int pulseFor(const std::string& cue);
+    void cued(const std::string& cue, const Prefs& p) { pulse(pulseFor(cue), p); }
     // Sends a pulse of `ms` milliseconds when the device can vibrate and the
     // switch is on; the motor is the platform's (none in the driver).
     void pulse(int ms, const Prefs& p);

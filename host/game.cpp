@@ -163,7 +163,9 @@ void Needs::check(const char* field, bool present) {
 // ---------------------------------------------------------------- game
 
 Game::Game(Services services, std::vector<SceneDef> scenes)
-    : services_(services), scenes_(std::move(scenes)), physics_(std::make_unique<Physics>()) {}
+    : services_(services), scenes_(std::move(scenes)), physics_(std::make_unique<Physics>()) {
+    cues_.posted = [this](const std::string& name) { feel_.cued(name, services_.prefs); };
+}
 
 Game::~Game() {
     // Sequences refer to scripts; end them before the objects go.
