@@ -172,6 +172,13 @@ bool Session::soundOn() const {
     return !p.has(kSoundKey) || p.get(kSoundKey) != 0;
 }
 
+std::string Session::music() const {
+    if (!running()) return {};
+    // "Sound" silences everything, as it always has; "Music" the music alone.
+    if (!soundOn() || !Feel::music(game_.prefs())) return {};
+    return controls_.music ? controls_.music(game_) : std::string{};
+}
+
 void Session::key(HardKey k) {
     note(std::string("key ") + keyName(k));
     if (background_) return;

@@ -63,6 +63,9 @@ struct Controls {
     // Where there is no panel, a tap key taps the middle of this object (the
     // arena); null where there is none.
     std::function<Object*(Game&)> arena;
+    // The music the scene plays now: "menu", "level1" to "level4", "boss";
+    // empty for none (paused play).
+    std::function<std::string(Game&)> music;
     // Scenes where the back key quits (the main menu and the start scene).
     std::function<bool(Game&)> backQuits;
 };
@@ -119,6 +122,9 @@ public:
     // Fullscreen toggles asked for so far; the window applies each.
     std::uint64_t fullscreenToggles() const { return fullscreen_; }
     bool soundOn() const;
+    // The loop to play now: the scene's, while the game shows and both the
+    // sound and the music are on; empty for none.
+    std::string music() const;
 
     // While it answers true (an advert shows), going to the background holds
     // everything as it is.

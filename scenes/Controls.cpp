@@ -1,8 +1,13 @@
 #include "scenes/Controls.h"
 
+#include <algorithm>
+#include <string>
+
+#include "boss/TapCubik.h"
 #include "host/game.h"
 #include "level/PauseButton.h"
 #include "level/RedBomb.h"
+#include "level/SpawnBombs.h"
 #include "menus/BackButtonShop.h"
 #include "menus/SettingsPanel.h"
 #include "menus/ShopButton.h"
@@ -66,6 +71,21 @@ host::Controls controls() {
         if (g.sceneName() == "1lvl") return shownNamed(g, "SpawnBombs");
         if (g.sceneName() == "Boss") return shownNamed(g, "TapCubik");
         return nullptr;
+    };
+    c.music = [](host::Game& g) -> std::string {
+        const std::string& s = g.sceneName();
+        if (s == "1lvl") {
+            if (PauseButton::pause) return {};
+            if (RedBomb::lose || shownNamed(g, "loseTable")) return "menu";
+            // The tutorial plays the first level's; the hand-over to the boss the last.
+            return "level" + std::to_string(std::clamp(SpawnBombs::level, 1, 4));
+        }
+        if (s == "Boss") {
+            if (PauseButton::pause) return {};
+            if (TapCubik::win || TapCubik::loseB || shownNamed(g, "winTable") || shownNamed(g, "loseTable")) return "menu";
+            return "boss";
+        }
+        return s.empty() ? std::string{} : "menu";
     };
     c.backQuits = [](host::Game& g) { return g.sceneName() == "MainMenu" || g.sceneName() == "Intro"; };
     return c;

@@ -361,6 +361,14 @@ private:
             break;
         case Op::ExpectCue: check(c, game_.cues().count(c.name)); break;
         case Op::ExpectVibration: check(c, game_.feel().pulses()); break;
+        case Op::ExpectMusic: {
+            const std::string m = session_.music();
+            const bool held = c.name == "none"    ? m.empty()
+                              : c.name == "level" ? m.rfind("level", 0) == 0
+                                                  : m == c.name;
+            check(held, c.expected, m.empty() ? "none" : m);
+            break;
+        }
         case Op::ExpectAbsent: {
             const bool absent = !game_.prefs().has(c.name);
             check(absent, c.expected, absent ? "absent" : std::to_string(game_.prefs().get(c.name)));

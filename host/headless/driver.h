@@ -37,6 +37,7 @@
 //   pad A|B|Start|Back          a game controller's button
 //   stick X Y                   the controller's left stick, each axis -1 to 1 (y up)
 //   haptics yes|no              whether the device can vibrate (no at the start)
+//   expect music NAME           the loop playing: menu, level (level1 to level4 for one level), boss or none
 //   expect vibration N          vibration pulses sent since the scene loaded
 //   expect absent KEY           the store holds no value for the key
 #include <cstdint>

@@ -499,6 +499,13 @@ private:
             need(1, 1, "expect vibration N");
             c.op = Op::ExpectVibration;
             c.range = range(w_[2]);
+        } else if (what == "music") {
+            need(1, 1, "expect music menu|level|level1..level4|boss|none");
+            static const char* const names[] = {"menu", "level", "level1", "level2", "level3", "level4", "boss", "none"};
+            if (std::find(std::begin(names), std::end(names), w_[2]) == std::end(names))
+                throw Malformed{"music is menu, level, level1 to level4, boss or none, not " + quoted(w_[2])};
+            c.op = Op::ExpectMusic;
+            c.name = w_[2];
         } else if (what == "absent") {
             need(1, 1, "expect absent KEY");
             c.op = Op::ExpectAbsent;

@@ -52,7 +52,7 @@ enum class Op {
     // The device's feel.
     Haptics, ExpectVibration, ExpectAbsent,
     // Keys held, a game controller.
-    KeyDown, KeyUp, Pad, Stick,
+    KeyDown, KeyUp, Pad, Stick, ExpectMusic,
 };
 
 // A value for a class-wide field: of the field's own kind, or the name of an

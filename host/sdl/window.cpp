@@ -464,6 +464,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
                 session.frame();
             if (sound && sound->on() != session.soundOn()) sound->setOn(session.soundOn());
             if (sound) sound->play(game.cues());
+            if (sound) sound->setMusic(session.music());
             last = options.frames != 0 && frame >= options.frames;
         }
         if (quitting()) break;

@@ -161,6 +161,7 @@ void PageLoop::animationFrame() {
             session_->frame();
         if (sound_ && sound_->on() != session_->soundOn()) sound_->setOn(session_->soundOn());
         if (sound_) sound_->play(game_->cues());
+        if (sound_) sound_->setMusic(session_->music());
     }
     if (prefs_->transactions() != committed_) {
         committed_ = prefs_->transactions();
