@@ -17,7 +17,7 @@ constexpr float kSwitchHeight = 1.1f;
 
 host::Object& makeSettingsButton(host::Game& g, host::Vec2 at) {
     host::Object& o = g.create(button("SettingsButton", at, {kGear, kGear}));
-    g.create(caption("settingsCaption", o.ref(), "\u2699", 0.8f));
+    g.create(caption("settingsCaption", o.ref(), "⚙", 0.8f));
     o.add<SettingsButton>();
     return o;
 }

@@ -7,10 +7,12 @@
 namespace host::sdl {
 
 Controllers::Controllers() {
-    ok_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) == 0;
+    ok_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!ok_) return;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) open(i);
-    if (SDL_NumHaptics() > 0) {
+    // Some platforms (a browser) have controllers and no haptic subsystem.
+    hapticUp_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
+    if (hapticUp_ && SDL_NumHaptics() > 0) {
         haptic_ = SDL_HapticOpen(0);
         if (haptic_ && SDL_HapticRumbleInit(haptic_) != 0) {
             SDL_HapticClose(haptic_);
@@ -22,7 +24,8 @@ Controllers::Controllers() {
 Controllers::~Controllers() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     if (haptic_) SDL_HapticClose(haptic_);
-    if (ok_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
+    if (hapticUp_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    if (ok_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void Controllers::open(int index) {

@@ -37,7 +37,7 @@ public:
 
 private:
     void open(int index);
-    bool ok_ = false;
+    bool ok_ = false, hapticUp_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     SDL_Haptic* haptic_ = nullptr;
     Vec2 stick_;
