@@ -54,7 +54,7 @@ host::Controls controls() {
     c.firstButton = [](host::Game& g) -> host::Object* {
         if (g.loadPending()) return nullptr;
         // Over everything: the settings, then the panels of a fight.
-        if (SettingsPanel::open) return shownNamed(g, "SoundSwitch");
+        if (host::Object* first = SettingsPanel::open ? shownNamed(g, "SoundSwitch") : nullptr) return first;
         const std::string& s = g.sceneName();
         if (s == "MainMenu") return shownNamed(g, "PlayButtonMainMenu");
         if (s == "Intro") return shownNamed(g, "StartTapCube");
