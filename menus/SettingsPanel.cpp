@@ -17,7 +17,14 @@ void SettingsPanel::onFrame() { show(); }
 
 void SettingsPanel::show() const {
     for (host::Ref r : parts) setShown(r, open);
-    setShown(vibrationSwitch, open && game().feel().canVibrate);
+    const bool vibrates = game().feel().canVibrate;
+    setShown(vibrationSwitch, open && vibrates);
+    float y = top;
+    for (host::Ref r : rows) {
+        if (r == vibrationSwitch && !vibrates) continue;
+        if (host::Object* o = find(r)) o->setLocalPosition({0, y, 0});
+        y -= step;
+    }
 }
 
 void SettingsButton::onPointerPress() { pressFeedback(&object(), kSmallStep); }

@@ -18,6 +18,10 @@ public:
     std::vector<host::Ref> parts;
     host::Ref vibrationSwitch;
     host::Ref close;
+    // The switches and buttons one under the other from `top`, `step` apart;
+    // a hidden vibration switch leaves no gap.
+    std::vector<host::Ref> rows;
+    float top = 0, step = 1;
 
     void onStart() override;
     void onFrame() override;

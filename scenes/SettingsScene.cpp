@@ -42,7 +42,9 @@ void makeSettingsPanel(host::Game& g, bool mainMenu) {
         {"VibrationSwitch", host::Feel::kVibration, "Vibration"},
         {"ReduceMotionSwitch", host::Feel::kReduceMotion, "Reduce motion"},
     };
-    float y = 2.5f;
+    panel.top = 2.5f;
+    panel.step = kSwitchHeight + 0.2f;
+    float y = panel.top;
     for (const Row& r : rows) {
         host::Object& o = g.create(hidden(button(r.name, {0, y}, {6, kSwitchHeight}, kSwitch)));
         SettingSwitch& s = o.add<SettingSwitch>();
@@ -51,12 +53,14 @@ void makeSettingsPanel(host::Game& g, bool mainMenu) {
         s.caption = g.create(caption(std::string(r.name) + "Caption", o.ref(), "")).ref();
         if (s.key == host::Feel::kVibration) panel.vibrationSwitch = o.ref();
         else panel.parts.push_back(o.ref());
-        y -= kSwitchHeight + 0.2f;
+        panel.rows.push_back(o.ref());
+        y -= panel.step;
     }
     if (mainMenu) {
         host::Object& o = g.create(hidden(button("TutorialAgainButton", {0, y}, {6, kSwitchHeight}, kSwitch)));
         o.add<TutorialAgainButton>().caption = g.create(caption("tutorialAgainCaption", o.ref(), "")).ref();
         panel.parts.push_back(o.ref());
+        panel.rows.push_back(o.ref());
     }
     host::Object& close = g.create(hidden(button("SettingsClose", {0, -3.85f}, {3.2f, 0.9f})));
     g.create(caption("settingsCloseCaption", close.ref(), "Close"));
