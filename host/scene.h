@@ -85,6 +85,9 @@ public:
     void setLocalPosition(Vec3 p) { localPosition_ = p; }
     Vec3 position() const;
     void setPosition(Vec3 world);
+    // Where the object was made (local): what its clips start from, and where
+    // a camera stands when it does not shake.
+    Vec3 restPosition() const { return restPosition_; }
     float rotation() const { return rotation_; }
     void setRotation(float degrees) { rotation_ = degrees; }
     Vec3 localScale() const { return scale_; }

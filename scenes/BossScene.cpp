@@ -25,6 +25,7 @@
 #include "menus/PalybUT.h"
 #include "scenes/Build.h"
 #include "scenes/PausePanel.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/SkinMaterials.h"
 
 namespace game {
@@ -239,6 +240,9 @@ void buildBossScene(host::Game& g) {
                                      b.ps = ps;
                                      return o;
                                  }});
+
+    // The pause panel's settings, over everything.
+    makeSettingsPanel(g, false);
 }
 
 }  // namespace game

@@ -36,6 +36,7 @@
 #include "profile/SaveInformation.h"
 #include "scenes/Build.h"
 #include "scenes/PausePanel.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/SkinMaterials.h"
 
 namespace game {
@@ -377,6 +378,9 @@ void buildLevelScene(host::Game& g) {
     lm.atText = atText;
     lm.wtchAdMOnText = wtchAdMOnText;
     lm.attemps = attemps;
+
+    // The pause panel's settings, over everything.
+    makeSettingsPanel(g, false);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "menus/StartTapCube.h"
 #include "menus/StartText.h"
 #include "scenes/Build.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/SkinMaterials.h"
 
 namespace game {
@@ -107,6 +108,10 @@ void buildMainMenu(host::Game& g) {
     host::Object& page = g.create(button("GoToInst", {7.3f, -4.45f}, {2.6f, 0.6f}, kButton));
     g.create(caption("instCaption", page.ref(), "Maker's page", 0.3f));
     page.add<GoToInst>();
+
+    // The gear at the top left, and its panel over everything.
+    makeSettingsButton(g, {-8.0f, 4.2f});
+    makeSettingsPanel(g, true);
 }
 
 void buildInformation(host::Game& g) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "host/feel.h"
 #include "host/prefs.h"
 #include "host/session.h"
 #include "host/version.h"
@@ -27,7 +28,7 @@ void beginRecording(host::Recording& r, std::uint64_t seed, const host::Prefs& p
     const std::vector<std::string> keys = profileKeys();
     for (const auto& [key, value] : prefs.all()) {
         // A key the driver does not know would stop the replay; it is kept as a note.
-        const bool known = key == host::Session::kSoundKey || std::find(keys.begin(), keys.end(), key) != keys.end();
+        const bool known = host::Feel::isKey(key) || std::find(keys.begin(), keys.end(), key) != keys.end();
         r.header((known ? "pref " : "# unknown key: pref ") + key + " " + std::to_string(value));
     }
     // The window's house adverts are ready for every placement once initialised.

@@ -175,6 +175,16 @@ private:
         case Op::Background: session_.background(); break;
         case Op::Foreground: session_.foreground(); break;
         case Op::Unfocus: session_.focusLost(); break;
+        case Op::Haptics: game_.feel().canVibrate = c.yes; break;
+        case Op::KeyDown: session_.keyDown(c.name); break;
+        case Op::KeyUp: session_.keyUp(c.name); break;
+        case Op::Pad: {
+            PadButton b{};
+            padByName(c.name, b);
+            session_.pad(b);
+            break;
+        }
+        case Op::Stick: session_.stick({*c.v[0], *c.v[1]}); break;
         case Op::PrintPrefs: printPrefs(c); break;
         case Op::PrintFields: printFields(c); break;
         case Op::PrintObjects: printObjects(c); break;
@@ -357,6 +367,20 @@ private:
             check(c, game_.live(c.name));
             break;
         case Op::ExpectCue: check(c, game_.cues().count(c.name)); break;
+        case Op::ExpectVibration: check(c, game_.feel().pulses()); break;
+        case Op::ExpectMusic: {
+            const std::string m = session_.music();
+            const bool held = c.name == "none"    ? m.empty()
+                              : c.name == "level" ? m.rfind("level", 0) == 0
+                                                  : m == c.name;
+            check(held, c.expected, m.empty() ? "none" : m);
+            break;
+        }
+        case Op::ExpectAbsent: {
+            const bool absent = !game_.prefs().has(c.name);
+            check(absent, c.expected, absent ? "absent" : std::to_string(game_.prefs().get(c.name)));
+            break;
+        }
         case Op::ExpectPixel: expectPixel(c); break;
         case Op::ExpectApart: expectApart(c); break;
         default: break;
@@ -519,7 +543,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Vocabulary vocabulary;
     for (const SceneDef& s : game::scenes()) vocabulary.scenes.push_back(s.name);
     vocabulary.keys = game::profileKeys();
-    vocabulary.keys.push_back(Session::kSoundKey);
+    for (const char* k : Feel::kKeys) vocabulary.keys.push_back(k);
     vocabulary.fields = &fields;
 
     // Every script is read before any runs.

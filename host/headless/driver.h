@@ -35,6 +35,13 @@
 //   background | foreground     going to the background and coming back
 //   unfocus                     the window loses the focus without going to the background
 //   print prefs|fields|objects  dump to stdout
+//   key down|up NAME            a steering or tap key held / let go: Left Right Up Down A D W S Space Enter
+//   pad A|B|Start|Back          a game controller's button
+//   stick X Y                   the controller's left stick, each axis -1 to 1 (y up)
+//   haptics yes|no              whether the device can vibrate (no at the start)
+//   expect music NAME           the loop playing: menu, level (level1 to level4 for one level), boss or none
+//   expect vibration N          vibration pulses sent since the scene loaded
+//   expect absent KEY           the store holds no value for the key
 #include <cstdint>
 #include <functional>
 #include <ostream>

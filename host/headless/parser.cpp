@@ -216,8 +216,27 @@ public:
             else throw Malformed{"pointer takes down, move or up, not " + quoted(what)};
             c.v[0] = number(w_[2]);
             c.v[1] = number(w_[3]);
+        } else if (head == "key" && w_.size() == 3 && (w_[1] == "down" || w_[1] == "up")) {
+            c.op = w_[1] == "down" ? Op::KeyDown : Op::KeyUp;
+            c.name = w_[2];
+            if (!host::isPlayKey(c.name))
+                throw Malformed{"unknown key name " + quoted(c.name) +
+                                ", expected Left, Right, Up, Down, A, D, W, S, Space or Enter"};
+        } else if (head == "pad") {
+            args(1, 1, "pad A|B|Start|Back");
+            host::PadButton b;
+            if (!host::padByName(w_[1], b)) throw Malformed{"unknown pad button " + quoted(w_[1]) + ", expected A, B, Start or Back"};
+            c.op = Op::Pad;
+            c.name = w_[1];
+        } else if (head == "stick") {
+            args(2, 2, "stick X Y");
+            c.op = Op::Stick;
+            c.v[0] = number(w_[1]);
+            c.v[1] = number(w_[2]);
+            if (std::fabs(*c.v[0]) > 1 || std::fabs(*c.v[1]) > 1)
+                throw Malformed{"a stick's axes are from -1 to 1: " + quoted(w_[1]) + " " + quoted(w_[2])};
         } else if (head == "key") {
-            args(1, 1, "key Escape|back|M|F11");
+            args(1, 1, "key Escape|back|M|F11 | key down|up NAME");
             host::HardKey k;
             if (!host::keyByName(w_[1], k)) throw Malformed{"unknown key name " + quoted(w_[1]) + ", expected Escape, back, M or F11"};
             c.op = Op::KeyPress;
@@ -225,6 +244,10 @@ public:
         } else if (head == "background" || head == "foreground" || head == "unfocus") {
             args(0, 0, head);
             c.op = head == "background" ? Op::Background : head == "foreground" ? Op::Foreground : Op::Unfocus;
+        } else if (head == "haptics") {
+            args(1, 1, "haptics yes|no");
+            c.op = Op::Haptics;
+            c.yes = yesNo(w_[1]);
         } else if (head == "expect") {
             readExpect(c);
             c.expected = joined(w_, 1);
@@ -250,6 +273,10 @@ private:
                             usage};
     }
 
+    static bool yesNo(const std::string& word) {
+        if (word != "yes" && word != "no") throw Malformed{"expected yes or no, not " + quoted(word)};
+        return word == "yes";
+    }
     static float number(const std::string& word) {
         const auto f = parseFloat(word);
         if (!f) throw Malformed{"bad number " + quoted(word)};
@@ -468,6 +495,21 @@ private:
             c.op = Op::ExpectCue;
             c.name = w_[2];
             c.range = range(w_[3]);
+        } else if (what == "vibration") {
+            need(1, 1, "expect vibration N");
+            c.op = Op::ExpectVibration;
+            c.range = range(w_[2]);
+        } else if (what == "music") {
+            need(1, 1, "expect music menu|level|level1..level4|boss|none");
+            static const char* const names[] = {"menu", "level", "level1", "level2", "level3", "level4", "boss", "none"};
+            if (std::find(std::begin(names), std::end(names), w_[2]) == std::end(names))
+                throw Malformed{"music is menu, level, level1 to level4, boss or none, not " + quoted(w_[2])};
+            c.op = Op::ExpectMusic;
+            c.name = w_[2];
+        } else if (what == "absent") {
+            need(1, 1, "expect absent KEY");
+            c.op = Op::ExpectAbsent;
+            c.name = key(w_[2]);
         } else if (what == "pixel") {
             need(5, 6, "expect pixel X Y R G B [TOL]");
             c.op = Op::ExpectPixel;

@@ -186,6 +186,11 @@ void Painter::drawScene(Game& game) {
     clear(view);
     const int widest = widestText(view);
     const std::vector<Object*> order = drawOrder(game);
+    camera_ = game.mainCamera();
+    // Calm motion: the arena is drawn from where the camera rests, however
+    // the game's own camera shakes.
+    calm_ = game.feel().reduceMotion(game.prefs());
+    drawnShift_ = calm_ && camera_ ? camera_->localPosition() - camera_->restPosition() : Vec3{};
     // World objects, then the bursts and particles, then the UI on top.
     drawArena(game, order);
     auto firstScreen = std::find_if(order.begin(), order.end(), [](Object* o) { return o->space() == Space::Screen; });
@@ -209,8 +214,20 @@ void Painter::drawScene(Game& game) {
             const SDL_FRect b = screenBounds(game, **it, widest);
             if (SDL_HasIntersectionF(&b, &cover)) continue;
         }
+        // A later dialog (the settings over the pause panel) hides what lies
+        // under it just as well: that runs into nothing either.
+        if (it > dialog && dialog != order.end() && (*it)->renderer() && lookOf(game, **it) == Look::Dialog) {
+            const SDL_FRect over = screenBounds(game, **it, widest);
+            std::erase_if(drawn_, [&](const DrawnBox& b) {
+                const SDL_FRect r{b.x, b.y, b.w, b.h};
+                return SDL_HasIntersectionF(&r, &over);
+            });
+        }
         drawObject(game, **it, widest);
     }
+    // Calm motion: a lost heart's ring gives way to a short, slight dim of the view.
+    if (const float hit = calm_ ? hitStrength(game) : 0; hit > 0.5f)
+        fillRect(view.x, view.y, view.w, view.h, {0, 0, 0, 0.25f * (hit - 0.5f) * 2});
     clipTo(nullptr);
 }
 
@@ -478,7 +495,7 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
     const Space space = o.space();
     const float unit = pixelsPerUnit(game, space, camera_);
     const Vec3 p = o.position();
-    const Vec2 centre = space == Space::World ? game.worldToScreen(p, camera_) : game.viewToScreen({p.x, p.y});
+    const Vec2 centre = space == Space::World ? toScreen(game, p) : game.viewToScreen({p.x, p.y});
     const Vec3 s = o.worldScale();
     if (const Renderer* r = o.renderer()) {
         const Vec2 size{r->size().x * s.x * unit, r->size().y * s.y * unit};
@@ -833,8 +850,8 @@ void Painter::drawCueBursts(const Game& game) {
         const float t = age / 60;
         const std::uint64_t seed = cue.frame * 1000003u + static_cast<std::uint64_t>(std::abs(cue.at.x) * 1000) * 7919u +
                                    static_cast<std::uint64_t>(std::abs(cue.at.y) * 1000);
-        if (b->ring) {
-            const Vec2 c = game.worldToScreen(cue.at, camera_);
+        if (b->ring && !(calm_ && cue.name == "hit")) {
+            const Vec2 c = toScreen(game, cue.at);
             const float r = (0.3f + 1.6f * life) * unit;
             // A hit's ring is bold, so it reads at the cube among the sparks.
             ring(c, r, r * (cue.name == "hit" ? 0.7f : 0.85f), withAlpha(b->color, 0.8f * (1 - life)));
@@ -846,7 +863,7 @@ void Painter::drawCueBursts(const Game& game) {
             // Landings spray upward; catches burst all round.
             const float vy = cue.name == "landing" || cue.name == "drop" ? std::abs(std::sin(angle)) : std::sin(angle);
             const Vec3 p{cue.at.x + std::cos(angle) * speed * t, cue.at.y + vy * speed * t - 4.9f * t * t, 0};
-            const Vec2 s = game.worldToScreen(p, camera_);
+            const Vec2 s = toScreen(game, p);
             sparks_.push_back({s.x, s.y});
             const float half = std::max(2.0f, unit * 0.09f * (1 - 0.5f * life));
             const int base = static_cast<int>(dots_.size());
@@ -862,6 +879,11 @@ void Painter::drawCueBursts(const Game& game) {
     SDL_SetTextureAlphaMod(dot_.get(), 255);
     geometry(dot_.get(), dots_.data(), static_cast<int>(dots_.size()), dotIndices_.data(),
                        static_cast<int>(dotIndices_.size()));
+}
+
+Vec2 Painter::toScreen(const Game& game, Vec3 world) const {
+    // A world point shifted with the camera's shake lands where the still camera would show it.
+    return game.worldToScreen({world.x + drawnShift_.x, world.y + drawnShift_.y, world.z}, camera_);
 }
 
 float Painter::hitStrength(const Game& game) {
@@ -1040,7 +1062,7 @@ void Painter::drawParticles(const Game& game) {
         // Soft round dots read as sparks where squares read as noise; a little larger to make up for the soft edge.
         const float half = std::max(1.5f, def.size * 1.6f * pixelsPerUnit(game, o->space(), camera_)) / 2;
         for (const Particle& p : fx->live()) {
-            const Vec2 c = o->space() == Space::World ? game.worldToScreen({p.position.x, p.position.y, 0}, camera_)
+            const Vec2 c = o->space() == Space::World ? toScreen(game, {p.position.x, p.position.y, 0})
                                                       : game.viewToScreen(p.position);
             // Fades out over its life.
             Color col = def.color;

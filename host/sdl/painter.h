@@ -136,6 +136,8 @@ private:
     void drawCueBursts(const Game& game);
     // How strongly a lost heart still shows: 1 at once, fading to 0.
     static float hitStrength(const Game& game);
+    // A world point on the screen through the camera as drawn (still under calm motion).
+    Vec2 toScreen(const Game& game, Vec3 world) const;
     void dim(const Viewport& v);
     // Filled shapes in output pixels; `degrees` turns them about their centre.
     void fillPolygon(Vec2 centre, const std::vector<Vec2>& outline, Color color, float degrees = 0);
@@ -179,6 +181,9 @@ private:
     std::vector<SDL_FPoint> sparks_;
     // The main camera, looked up once a frame.
     const Object* camera_ = nullptr;
+    // Calm motion ("ReduceMotion"), and the camera's shake the drawing takes back out.
+    bool calm_ = false;
+    Vec3 drawnShift_;
 };
 
 }  // namespace host::sdl

@@ -23,6 +23,7 @@
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
+#include "host/sdl/controllers.h"
 #include "host/sdl/sound.h"
 
 namespace host::sdl {
@@ -339,6 +340,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         ads.finished = options.advertFinished;
     }
     std::optional<Sound> sound;
+    std::optional<Controllers> controllers;
 
     WindowSize size{options.width, options.height, options.width, options.height};
     auto measure = [&] {
@@ -463,6 +465,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
                 session.frame();
             if (sound && sound->on() != session.soundOn()) sound->setOn(session.soundOn());
             if (sound) sound->play(game.cues());
+            if (sound) sound->setMusic(session.music());
             last = options.frames != 0 && frame >= options.frames;
         }
         if (quitting()) break;
@@ -485,6 +488,15 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
             sound.emplace();
             sound->setOn(session.soundOn());
         }
+        // Controllers and vibration too: the first frame does not wait for their devices.
+        if (!controllers && options.controllers) {
+            controllers.emplace();
+            events.useControllers(&*controllers);
+            game.feel().motor = [&controllers](int ms) {
+                if (controllers) controllers->pulse(ms);
+            };
+        }
+        if (controllers) game.feel().canVibrate = controllers->canVibrate();
         done = last;
     }
     if (!shot && !options.screenshot.empty()) {
@@ -493,6 +505,8 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         if (!saveScreenshot(renderer.get(), options.screenshot)) result = 1;
     }
     game.prefs().commit();
+    // The motor goes with the window.
+    game.feel().motor = nullptr;
     if (played) *played = session.played();
     return result;
 }

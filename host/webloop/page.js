@@ -40,6 +40,20 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // What the device offers: vibration where navigator.vibrate exists and the
+  // pointer is a finger (a desktop's browser may have the call and no motor),
+  // and whether the player asked the system for less motion.
+  bombcube_page_can_vibrate: function () {
+    var fine = typeof navigator.vibrate === 'function';
+    return fine && window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
+  },
+  bombcube_page_vibrate: function (ms) {
+    try { navigator.vibrate(ms); } catch (e) {}
+  },
+  bombcube_page_reduced_motion: function () {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+
   bombcube_page_notice: function (textPtr) {
     var text = UTF8ToString(textPtr);
     (Module.bombcubeNotice || function (t) { err(t); })(text);
@@ -88,6 +102,10 @@ mergeInto(LibraryManager.library, {
       // "saved" once IndexedDB holds every change made so far; else "owed",
       // "writing", or "memory" when no store is kept.
       store: function () { return UTF8ToString(Module._bombcube_store(loop)); },
+      // The loop playing ("menu", "level1" to "level4", "boss"; "" for none)
+      // and the vibration pulses since the scene loaded.
+      music: function () { return UTF8ToString(Module._bombcube_music(loop)); },
+      pulses: function () { return Module._bombcube_pulses(loop); },
       where: function (name) {
         var text = Module.ccall('bombcube_where', 'string', ['number', 'string'], [loop, name]);
         if (!text) return null;

@@ -17,6 +17,9 @@
 extern "C" {
 void bombcube_page_sync(void* loop);
 void bombcube_page_notice(const char* text);
+int bombcube_page_can_vibrate();
+void bombcube_page_vibrate(int ms);
+int bombcube_page_reduced_motion();
 }
 
 namespace host::webloop {
@@ -45,6 +48,8 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
     session_ = std::make_unique<Session>(*game_, controls_);
     session_->advertShowing = [this] { return ads_.showing(); };
     committed_ = prefs_->transactions();
+    game_->feel().motor = [](int ms) { bombcube_page_vibrate(ms); };
+    feelTheDevice();
 
     sdlUp_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0 || SDL_Init(SDL_INIT_VIDEO) == 0;
     if (!sdlUp_) {
@@ -75,6 +80,7 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
 PageLoop::~PageLoop() {
     sound_.reset();
     events_.reset();
+    controllers_.reset();
     painter_.reset();
     renderer_.reset();
     window_.reset();
@@ -118,6 +124,13 @@ void PageLoop::pump() {
         // and fullscreen is the browser's (the installed game starts in it).
         events_->handle(e, size_);
     }
+}
+
+void PageLoop::feelTheDevice() {
+    feltAt_ = game_->frameCount();
+    Feel& f = game_->feel();
+    f.canVibrate = bombcube_page_can_vibrate() != 0;
+    f.asksReducedMotion = bombcube_page_reduced_motion() != 0;
 }
 
 void PageLoop::draw() {
@@ -164,7 +177,10 @@ void PageLoop::animationFrame() {
             session_->frame();
         if (sound_ && sound_->on() != session_->soundOn()) sound_->setOn(session_->soundOn());
         if (sound_) sound_->play(game_->cues());
+        if (sound_) sound_->setMusic(session_->music());
     }
+    // A mouse plugged in, or the system's motion setting changed: read again now and then.
+    if (game_->frameCount() >= feltAt_ + 60) feelTheDevice();
     if (prefs_->transactions() != committed_) {
         committed_ = prefs_->transactions();
         sync_.changed();
@@ -178,6 +194,11 @@ void PageLoop::animationFrame() {
     if (!sound_) {
         sound_.emplace();
         sound_->setOn(session_->soundOn());
+    }
+    // Game controllers through the browser's gamepads; the page's own vibration stays the browser's.
+    if (!controllers_) {
+        controllers_.emplace();
+        events_->useControllers(&*controllers_);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "host/game.h"
 #include "host/session.h"
+#include "host/sdl/controllers.h"
 #include "host/sdl/events.h"
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
@@ -72,6 +73,12 @@ public:
         if (sync_.inFlight()) return "writing";
         return prefs_->transactions() != committed_ || sync_.owed() ? "owed" : "saved";
     }
+    // The loop the session plays now (empty: none); valid until the next call.
+    const std::string& music() {
+        music_ = session_->music();
+        return music_;
+    }
+    std::int64_t pulses() const { return game_->feel().pulses(); }
     // Milliseconds spent in the animation frames that ran a game frame, and
     // how many those were (the browser benchmark's frame CPU).
     double busyMs() const { return busyMs_; }
@@ -83,6 +90,8 @@ public:
 
 private:
     void animationFrame();
+    // Reads what the device offers (vibration, calm motion) into the game.
+    void feelTheDevice();
     void fitCanvas();
     void measure();
     void pump();
@@ -98,6 +107,7 @@ private:
     std::unique_ptr<Game> game_;
     std::unique_ptr<Session> session_;
     std::optional<sdl::Sound> sound_;  // opened after the first drawn frame
+    std::optional<sdl::Controllers> controllers_;  // the same
     bool sdlUp_ = false, ttfUp_ = false, ok_ = false;
     sdl::WindowHandle window_;
     sdl::RendererHandle renderer_;
@@ -112,6 +122,8 @@ private:
     bool storeOnDisk_ = false;
     std::uint64_t committed_ = 0;  // transactions seen so far
     SyncPlan sync_;
+    std::string music_;
+    std::uint64_t feltAt_ = 0;  // the frame the device was last read in
     std::string whereText_;
     Controls controls_;
     bool upright_ = false;
