@@ -484,6 +484,14 @@ TEST_F(BadStore, ARecordingReplacesAnEarlierOneAndLeavesNoTemporaryFile) {
     // And the new recording replays.
     const child::Result replay = child::run({"--headless", file.string()}, child::in(data()));
     EXPECT_EQ(replay.code, 0) << replay.err;
+
+    // A disk that fills up leaves it whole, and the run that asked for it says so and fails.
+    child::Options full = limited(0);
+    const child::Result r2 = child::run({"--software", "--frames", "20", "--record", file.string()}, full);
+    EXPECT_EQ(r2.signal, 0);
+    EXPECT_EQ(r2.code, 3) << r2.err;
+    EXPECT_NE(r2.err.find("cannot write the recording " + file.string()), std::string::npos) << r2.err;
+    EXPECT_EQ(readBytes(file), text);
 }
 
 // The session kept beside the profile: a link or a folder in its place is left
