@@ -190,12 +190,21 @@ std::string notARecording(int fd) {
 
 std::string refusedRecordingFile(const fs::path& file, const fs::path& store, bool onlyOverRecordings) {
     if (file.empty() || file.filename().empty()) return "it is not a file name";
+    // The store as named and, when that is a link, where it leads: SQLite keeps its logs beside the latter.
+    std::vector<fs::path> stores{store};
+    std::error_code ec;
+    if (fs::path real = fs::canonical(store, ec); !ec && real != store) stores.push_back(real);
+
     // The same folder as the store's (through any link to either): then the names tell.
-    struct stat folder {}, storeFolder {};
     const std::string name = file.filename().string();
-    if (::stat(folderOf(file).c_str(), &folder) == 0 && ::stat(folderOf(store).c_str(), &storeFolder) == 0 &&
-        sameFile(folder, storeFolder) && storeName(name, store.filename().string()))
-        return "it is one of the profile's files";
+    struct stat folder {};
+    const bool hasFolder = ::stat(folderOf(file).c_str(), &folder) == 0;
+    for (const fs::path& s : stores) {
+        struct stat storeFolder {};
+        if (hasFolder && ::stat(folderOf(s).c_str(), &storeFolder) == 0 && sameFile(folder, storeFolder) &&
+            storeName(name, s.filename().string()))
+            return "it is one of the profile's files";
+    }
 
     struct stat st {};
     if (::lstat(file.c_str(), &st) != 0) {
@@ -206,11 +215,13 @@ std::string refusedRecordingFile(const fs::path& file, const fs::path& store, bo
     if (!S_ISREG(st.st_mode)) return "it is not a regular file";
 
     // Another name of one of the store's files (a hard link, or the store reached through a link).
-    std::vector<fs::path> storeFiles{store};
-    for (const char* companion : {"-wal", "-shm", "-journal"}) storeFiles.push_back(fs::path(store) += companion);
-    std::error_code ec;
-    for (fs::directory_iterator it(folderOf(store), ec), end; !ec && it != end; it.increment(ec))
-        if (storeName(it->path().filename().string(), store.filename().string())) storeFiles.push_back(it->path());
+    std::vector<fs::path> storeFiles;
+    for (const fs::path& s : stores) {
+        storeFiles.push_back(s);
+        for (const char* companion : {"-wal", "-shm", "-journal"}) storeFiles.push_back(fs::path(s) += companion);
+        for (fs::directory_iterator it(folderOf(s), ec), end; !ec && it != end; it.increment(ec))
+            if (storeName(it->path().filename().string(), s.filename().string())) storeFiles.push_back(it->path());
+    }
     for (const fs::path& f : storeFiles) {
         struct stat other {};
         if (::stat(f.c_str(), &other) == 0 && sameFile(st, other)) return "it is one of the profile's files";

@@ -449,6 +449,15 @@ TEST_F(BadStore, ARecordingIsRefusedOverAFileTheGameDidNotMake) {
         EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
         for (const auto& [path, bytes] : before) EXPECT_EQ(readBytes(path), bytes) << path;
     }
+    // The store named through a link: its files are where the link leads.
+    fs::create_symlink(store, dir_ / "sl.db");
+    for (const fs::path& file : {store, withSuffix(store, "-wal"), withSuffix(store, "-journal")}) {
+        SCOPED_TRACE(file);
+        const child::Result r = window({"--store", (dir_ / "sl.db").string(), "--record", file.string()});
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(lines(r.err), 1) << r.err;
+        for (const auto& [path, bytes] : before) EXPECT_EQ(readBytes(path), bytes) << path;
+    }
     EXPECT_FALSE(fs::exists(withSuffix(store, "-journal")));
     EXPECT_FALSE(fs::exists(withSuffix(store, ".damaged.9")));
     EXPECT_TRUE(fs::is_symlink(dir_ / "l.play"));
