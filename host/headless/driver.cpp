@@ -464,10 +464,14 @@ std::optional<std::string> readFile(const std::string& file, std::string& error)
     // A recording of a long session is larger, and as long as the game makes it.
     std::string text;
     auto readUpTo = [&](std::uintmax_t limit) {
-        const std::size_t had = text.size();
-        text.resize(static_cast<std::size_t>(limit) + 1);
-        in.read(text.data() + had, static_cast<std::streamsize>(text.size() - had));
-        text.resize(had + static_cast<std::size_t>(in.gcount()));
+        // In steps, so that memory follows the file's size rather than the limit.
+        constexpr std::size_t kStep = 1u << 20;
+        while (in && text.size() <= limit) {
+            const std::size_t had = text.size();
+            text.resize(had + std::min<std::size_t>(kStep, static_cast<std::size_t>(limit) + 1 - had));
+            in.read(text.data() + had, static_cast<std::streamsize>(text.size() - had));
+            text.resize(had + static_cast<std::size_t>(in.gcount()));
+        }
         return !in.bad();
     };
     bool read = readUpTo(kMaxScriptBytes);
