@@ -329,9 +329,11 @@ TEST_F(BadStore, AFullDiskEndsInExitThreeAndANearlyFullOneInNone) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(Db(store).values().at("Money"), 300);
 
-    // The bot on a store that cannot keep its runs.
+    // The bot on a store that cannot keep its runs (a whole run: slow under the sanitizers).
     fs::remove(store);
-    r = child::run({"--bot", "--store", store.string(), "--runs", "1"}, limited(0));
+    child::Options bot = limited(0);
+    bot.timeLimit = std::chrono::seconds(300);
+    r = child::run({"--bot", "--store", store.string(), "--runs", "1"}, bot);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.code, 3) << r.err;
     EXPECT_LE(lines(r.err), 3) << r.err;
