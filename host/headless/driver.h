@@ -83,7 +83,8 @@ inline constexpr int kNotSaved = 3;
 // value from when run() began). Returns kAllHeld when every expectation held,
 // kExpectationFailed at the first that did not ("FILE:LINE: expected ..., got
 // ..." on err), kBadInput for a bad command line, an unreadable script (or one
-// that is not a regular file of at most 4 MB), a malformed line, a name the
+// that is not a regular file of at most 4 MB, or 64 MB for a file that begins
+// with a recording's first line), a malformed line, a name the
 // game does not know ("FILE:LINE: ..." on err), or a --store path that is not a
 // regular file holding an SQLite store or nothing; kNotSaved when the store
 // file could not keep what a script wrote.

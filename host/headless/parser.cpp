@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "host/escape.h"
 #include "host/session.h"
 
 namespace host::headless {
@@ -101,23 +102,14 @@ struct Malformed {
     std::string message;
 };
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) { return shownQuoted(s); }
 
 std::string joined(const std::vector<std::string>& w, std::size_t from) {
     std::string s;
     for (std::size_t i = from; i < w.size(); ++i) {
         if (!s.empty()) s += ' ';
         const bool plain = !w[i].empty() && w[i].find_first_of(" \t\"\\#") == std::string::npos;
-        if (plain) {
-            s += w[i];
-            continue;
-        }
-        s += '"';
-        for (char c : w[i]) {
-            if (c == '"' || c == '\\') s += '\\';
-            s += c;
-        }
-        s += '"';
+        s += plain ? shown(w[i]) : shownQuoted(w[i]);
     }
     return s;
 }
@@ -549,7 +541,7 @@ Parsed parseScript(const std::string& file, std::string_view text, const Vocabul
         ++lineNumber;
         if (line.empty() && at > text.size()) break;  // after the last newline
         const Words words = splitWords(line);
-        const std::string where = file + ":" + std::to_string(lineNumber) + ": ";
+        const std::string where = shown(file) + ":" + std::to_string(lineNumber) + ": ";
         if (!words.error.empty()) {
             out.error = where + words.error;
             return out;

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "host/escape.h"
 #include "host/game.h"
 #include "host/prefs.h"
 #include "host/sdl/events.h"
@@ -54,7 +55,7 @@ std::optional<float> real(std::string_view s) {
 
 std::string inQuotes(std::string_view s) {
     std::string q(1, '\'');
-    (q += s) += '\'';
+    (q += shown(s)) += '\'';
     return q;
 }
 
@@ -265,7 +266,7 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
         return false;
     }
     if (IMG_SavePNG(shot.get(), file.c_str()) != 0) {
-        std::fprintf(stderr, "bombcube: cannot write the screenshot %s: %s\n", file.c_str(), IMG_GetError());
+        std::fprintf(stderr, "bombcube: cannot write the screenshot %s: %s\n", shown(file).c_str(), shown(IMG_GetError()).c_str());
         return false;
     }
     return true;

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iostream>
 
 #include "host/prefs.h"
+#include "profile/LoadRules.h"
 #include "scenes/Controls.h"
 #include "scenes/Scenes.h"
 
@@ -29,7 +31,9 @@ namespace {
 std::unique_ptr<Prefs> openStore(const std::string& profile) {
     if (!profile.empty()) {
         try {
-            return std::make_unique<SqlitePrefs>(profile);
+            auto file = std::make_unique<SqlitePrefs>(profile);
+            game::correctLoaded(*file, std::cerr);
+            return file;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bombcube: %s\n", e.what());
             bombcube_page_notice("The saved profile cannot be opened: this game plays without saving.");

@@ -263,6 +263,7 @@ TEST(BotOptions, CommandLine) {
         {{"--seed"}, "--seed needs a whole number"},
         {{"--store"}, "--store needs a FILE"},
         {{"--fast"}, "unknown option --fast"},
+        {{"--\x1b]0;X\x07"}, "unknown option --\\x1b]0;X\\x07"},
     };
     for (const Case& c : cases) {
         const auto r = bot::parseOptions(c.args);

@@ -400,6 +400,64 @@ TEST_F(Driver, AScriptThatIsNotASmallRegularFileExitsTwo) {
     EXPECT_EQ(r.code, kAllHeld) << "a script of just under 4 MB is read: " << r.err.substr(0, 200);
 }
 
+// A recording of a long session is as large as the game makes it: a file that
+// begins with a recording's first line is read up to 64 MB.
+TEST_F(Driver, ARecordingIsReadUpTo64MegabytesAndOtherScriptsUpTo4) {
+    const std::string header = "# bombcube 0.1-test: a recorded session; replay it with bombcube --headless\n";
+    auto padded = [&](const std::string& first, std::size_t size) {
+        std::string text = first + "seed 3\n";
+        text.resize(size - 1, ' ');
+        return text + "\n";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int code;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"recording of 5 MB", padded(header, 5u << 20), kAllHeld, ""},
+        {"recording of 64 MB", padded(header, 64u << 20), kAllHeld, ""},
+        {"recording past 64 MB", padded(header, (64u << 20) + 1), kBadInput, "larger than 64 MB"},
+        {"script of 5 MB", padded("# bombcube notes\n", 5u << 20), kBadInput, "larger than 4 MB"},
+        {"header not on the first line", padded("\n" + header, 5u << 20), kBadInput, "larger than 4 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run({script("r.play", c.text)});
+        EXPECT_EQ(r.code, c.code) << r.err.substr(0, 300);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err.substr(0, 300);
+    }
+}
+
+// What the script or the command line holds reaches the terminal escaped, and
+// a few hundred bytes of it at most.
+TEST_F(Driver, TextFromOutsideIsShownEscapedAndShort) {
+    const std::string osc = "\x1b]0;X\x07";
+    const std::string named = script("e\x1b[31m.play", "frames 1\njump\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {script("a.play", "frames 1\n" + osc + "\n")},
+        {script("b.play", "pref " + osc + " 1\n")},
+        {script("c.play", "set SpawnBombs.score \"" + osc + "\"\n")},
+        {script("d.play", "frames " + std::string((4u << 20) - 100, '\x1b') + "\n")},
+        {script("e.play", std::string((4u << 20) - 100, '\x9b') + "\n")},
+        {named},
+        {"--" + osc, named},
+        {script("f.play", "\"" + osc + std::string(1000, 'x') + "\"\n")},
+    };
+    for (const auto& args : cases) {
+        const Result r = run(args);
+        SCOPED_TRACE(testing::PrintToString(r.err.substr(0, 300)));
+        EXPECT_EQ(r.code, kBadInput);
+        EXPECT_LT(r.err.size(), 1000u);
+        for (const char c : r.err) {
+            const auto b = static_cast<unsigned char>(c);
+            EXPECT_TRUE(c == '\n' || (b >= 0x20 && b < 0x7f)) << "byte " << int(b);
+        }
+        EXPECT_NE(r.err.find("\\x"), std::string::npos);
+    }
+}
+
 // ---------------------------------------------------------------- failed expectations
 
 struct Failing {
