@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 
 #include <chrono>
@@ -15,9 +16,11 @@
 #include <vector>
 
 #include "bot/Run.h"
+#include "host/escape.h"
 #include "host/game.h"
 #include "host/headless/driver.h"
 #include "host/recording.h"
+#include "host/session.h"
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
@@ -26,6 +29,7 @@
 #include "host/sqlite_prefs.h"
 #include "host/version.h"
 #include "host/web.h"
+#include "profile/LoadRules.h"
 #include "scenes/Controls.h"
 #include "scenes/Recordings.h"
 #include "scenes/Scenes.h"
@@ -36,18 +40,7 @@ std::filesystem::path lastSessionPath(const std::filesystem::path& store) {
     return store.parent_path() / "last.play";
 }
 
-bool writeFile(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    // What a player did is theirs, as their profile is.
-    std::error_code ec;
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ec);
-    return static_cast<bool>(out);
-}
-
-// The exit code of a run whose profile changes could not be saved.
+// The exit code of a run whose profile changes (or the recording asked for) could not be saved.
 constexpr int kNotSaved = 3;
 
 int playInWindow(const std::vector<std::string>& args) {
@@ -61,7 +54,18 @@ int playInWindow(const std::vector<std::string>& args) {
         using Origin = host::SqlitePrefs::Origin;
         const std::filesystem::path storePath =
             options.store ? std::filesystem::path(*options.store) : host::SqlitePrefs::defaultPath();
+        // A file named for the recording that the game did not make is refused before anything is written.
+        const bool named = !options.record.empty();
+        const std::filesystem::path file = named ? std::filesystem::path(options.record) : lastSessionPath(storePath);
+        if (named) {
+            if (const std::string why = host::refusedRecordingFile(file, storePath, true); !why.empty()) {
+                std::cerr << "bombcube: not recording to " << host::shown(file.string()) << ": " << why
+                          << "; nothing was changed\n";
+                return 2;
+            }
+        }
         host::SqlitePrefs prefs(storePath, options.store ? Origin::Given : Origin::Default);
+        game::correctLoaded(prefs, std::cerr);
         host::sdl::HouseAds ads;
         host::SystemWeb web;
         host::Game game({prefs, ads, web}, game::scenes());
@@ -78,17 +82,28 @@ int playInWindow(const std::vector<std::string>& args) {
             recording.advertResult(played, static_cast<int>(r));
         };
         std::uint64_t played = 0;
-        const std::filesystem::path file =
-            options.record.empty() ? lastSessionPath(storePath) : std::filesystem::path(options.record);
+        // One line for a recording that cannot be kept, however often it is tried.
+        bool said = false, kept = true;
+        auto save = [&](std::uint64_t p) {
+            const std::string why = host::saveRecording(file, recording.text(p), storePath, named);
+            kept = why.empty();
+            if (kept || said) return;
+            said = true;
+            if (named)
+                std::cerr << "bombcube: cannot write the recording " << host::shown(file.string()) << ": " << why
+                          << "\n";
+            else
+                std::cerr << "bombcube: the session is not kept: " << host::shown(file.string()) << " is left as it is ("
+                          << why << ")\n";
+        };
         // What was played so far is kept while away, in case the program ends there.
-        options.wentAway = [&](std::uint64_t p) { writeFile(file, recording.text(p)); };
+        options.wentAway = save;
         game.loadScene(game::startScene());
         const int code = host::sdl::runWindow(game, ads, options, &played);
         game::endRecording(recording, game);
-        if (!writeFile(file, recording.text(played)))
-            std::cerr << "bombcube: cannot write the recording " << file.string() << "\n";
-        // A run whose last changes could not be kept does not end as a success.
-        if (!prefs.finish()) return kNotSaved;
+        save(played);
+        // A run whose last changes, or the recording asked for, could not be kept does not end as a success.
+        if (!prefs.finish() || (named && !kept)) return kNotSaved;
         return code;
     } catch (const host::RefusedStore& e) {
         std::cerr << "bombcube: not using --store: " << e.what() << "\n";
@@ -101,7 +116,7 @@ int playInWindow(const std::vector<std::string>& args) {
 }
 
 // The driver's screenshots: the window's painter on an offscreen software surface.
-bool photograph(host::Game& game, const std::string& file, int w, int h, host::headless::Picture& out,
+bool photograph(host::Session& session, const std::string& file, int w, int h, host::headless::Picture& out,
                 std::string& error) {
     // Offscreen drawing needs no display, only the font library.
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -119,9 +134,14 @@ bool photograph(host::Game& game, const std::string& file, int w, int h, host::h
         return false;
     }
     host::sdl::Painter painter(renderer.get(), host::sdl::findFont());
+    host::Game& game = session.game();
     const host::Viewport kept = game.input().viewport;
     game.input().viewport = host::letterbox(w, h);
-    painter.drawScene(game);
+    if (session.covered())
+        painter.drawCovered(game);
+    else
+        painter.drawScene(game);
+    out.boxes = painter.drawn();
     game.input().viewport = kept;
     SDL_RenderFlush(renderer.get());
     out.w = w;
@@ -136,6 +156,8 @@ bool photograph(host::Game& game, const std::string& file, int w, int h, host::h
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails as on a full disk, and is reported, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << host::sdl::kWindowUsage << "\n";

@@ -2,6 +2,7 @@
 
 #include "arena/DeathParticle.h"
 #include "host/game.h"
+#include "level/PauseButton.h"
 #include "level/RedBomb.h"
 
 namespace game {
@@ -36,8 +37,9 @@ void Spike::onFrame() {
     }
     self.setPosition({x, at.y, at.z});
 
+    // A paused run is not lost at the edge; the test is back at the resume.
     const host::Object* cube = find(player);
-    if (cube && !cube->destroyed()) {
+    if (cube && !cube->destroyed() && !PauseButton::pause) {
         const float cx = cube->position().x;
         if (cx <= -kEdge || cx >= kEdge) {
             RedBomb::lose = true;

@@ -155,6 +155,11 @@ for bombs in (10, 100, 1000):
 n = "BM_SkinShopFrame"
 row("Store transactions a frame in the skin shop with nothing changing", f"{c(n, 'transactions_per_frame'):.0f}", "0",
     c(n, "transactions_per_frame") == 0)
+b = find("BM_MixerShare")
+if b is not None:
+    share = float(b["core_share"]) * 100
+    row("The mixer's CPU per second of audio, the music fading between loops and all effect voices busy",
+        f"{float(b['cpu_time']):.2f} ms: {share:.2f} % of a core", "at most 2 %", share <= 2)
 n = "BM_BotRun"
 row("Bot runs headless", f"{c(n, 'runs/s'):.1f} runs a second, {c(n, 'frames/s') / 1000:.0f} k frames a second", "for comparison", True)
 

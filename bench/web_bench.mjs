@@ -47,7 +47,7 @@ try {
   console.log(`first frame after the page's start: ${(await page.evaluate(() => window.firstFrameAt)).toFixed(0)} ms`);
 
   // From the start scene through the tutorial into level 1, as a player would.
-  const { scene, untilScene: until, frames, tapAt, tap } = gameOn(page, { settle: 8, sceneTimeout: 15000 });
+  const { scene, untilScene: until, frames, tapAt, tap } = gameOn(page, { settle: 8 });
   await tap('StartTapCube');
   await until('MainMenu');
   await tap('PlayButtonMainMenu');

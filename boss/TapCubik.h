@@ -27,7 +27,15 @@ public:
     void onFrame() override;
     void onPointerPress() override;
     void onPointerDrag() override;
+    void onPointerRelease() override;
     void lChange();
+
+private:
+    // The press held now turned the dialogue: it and its drags only talk.
+    bool talking_ = false;
+    // The cube may follow the player now: the gates a drag has.
+    bool movable(const host::Object* cube) const;
+    void steer();
 };
 
 }  // namespace game

@@ -9,10 +9,12 @@
 #include "bot/ReportingPrefs.h"
 #include "bot/Window.h"
 #include "host/ads.h"
+#include "host/escape.h"
 #include "host/game.h"
 #include "host/sqlite_prefs.h"
 #include "host/web.h"
 #include "profile/Fields.h"
+#include "profile/LoadRules.h"
 #include "scenes/Scenes.h"
 
 namespace bot {
@@ -63,7 +65,7 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             if (!v) return "--store needs a FILE";
             o.store = *v;
         } else {
-            return "unknown option " + a;
+            return "unknown option " + host::shown(a);
         }
     }
     return o;
@@ -139,12 +141,17 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     std::unique_ptr<host::SqlitePrefs> file;
     if (o.store) {
+        // A store the player named, as the window and the driver take it.
         try {
-            file = std::make_unique<host::SqlitePrefs>(*o.store);
+            file = std::make_unique<host::SqlitePrefs>(*o.store, host::SqlitePrefs::Origin::Given);
+        } catch (const host::RefusedStore& e) {
+            err << "bombcube: not using --store: " << e.what() << '\n';
+            return 2;
         } catch (const std::exception& e) {
-            err << "bombcube: cannot open the store " << *o.store << ": " << e.what() << '\n';
+            err << "bombcube: cannot open the store " << host::shown(*o.store) << ": " << e.what() << '\n';
             return 2;
         }
+        game::correctLoaded(*file, err);
     }
     std::unique_ptr<Window> window;
     if (o.window) {
@@ -201,6 +208,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << '\n';
     out << "frames " << t.frames << "  (" << (done ? t.frames / done : 0) << " a run)  " << s << " s  "
         << (s > 0 ? static_cast<double>(done) / s : 0) << " runs/s\n";
+    // The store says in one line what it lost; a run whose profile was not kept is no success.
+    if (file && !file->finish()) return kNotSaved;
     return t.broken || t.stuck ? 1 : 0;
 }
 

@@ -168,7 +168,9 @@ void Needs::check(const char* field, bool present) {
 // ---------------------------------------------------------------- game
 
 Game::Game(Services services, std::vector<SceneDef> scenes)
-    : services_(services), scenes_(std::move(scenes)), physics_(std::make_unique<Physics>()) {}
+    : services_(services), scenes_(std::move(scenes)), physics_(std::make_unique<Physics>()) {
+    cues_.posted = [this](const std::string& name) { feel_.cued(name, services_.prefs); };
+}
 
 Game::~Game() {
     // Sequences refer to scripts; end them before the objects go.
@@ -307,6 +309,7 @@ void Game::clearScene() {
     physics_->clear();
     pressed_ = 0;
     cues_.clear();
+    feel_.sceneLoaded();
 }
 
 void Game::performLoad() {
@@ -528,6 +531,14 @@ void Game::pointerPhase() {
         }
         case PointerKind::Move:
             break;
+        case PointerKind::Tap: {
+            if (held_) break;  // a finger down has the pointer
+            Object* target = e.target ? find({e.target}) : hitTest(e.screen);
+            if (!target || target->destroyed_ || !target->shown()) break;
+            each(target, [](Script& s) { s.onPointerPress(); });
+            if (!target->destroyed_) each(target, [](Script& s) { s.onPointerRelease(); });
+            break;
+        }
         }
     }
     if (held_ && pressed_) each(find({pressed_}), [](Script& s) { s.onPointerDrag(); });

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/cues.h"
+#include "host/feel.h"
 #include "host/input.h"
 #include "host/log.h"
 #include "host/physics.h"
@@ -125,6 +126,9 @@ public:
     Cues& cues() { return cues_; }
     const Cues& cues() const { return cues_; }
     Physics& physics() { return *physics_; }
+    // The player's switches, the device's vibration and calm motion.
+    Feel& feel() { return feel_; }
+    const Feel& feel() const { return feel_; }
 
     // Used by the script base.
     void schedule(Script& s, float seconds, const Operation& op);
@@ -221,6 +225,7 @@ private:
     double physicsOwed_ = 0;
     std::uint64_t frameCount_ = 0;
     Cues cues_{frameCount_};
+    Feel feel_;
 
     Input input_;
     std::uint64_t pressed_ = 0;

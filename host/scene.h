@@ -89,6 +89,9 @@ public:
     }
     Vec3 position() const;
     void setPosition(Vec3 world);
+    // Where the object was made (local): what its clips start from, and where
+    // a camera stands when it does not shake.
+    Vec3 restPosition() const { return restPosition_; }
     float rotation() const { return rotation_; }
     void setRotation(float degrees) {
         if (resting_ && degrees != rotation_) wake();

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/escape.h"
+
 namespace host {
 namespace {
 
@@ -117,15 +119,7 @@ private:
     std::size_t count_ = 0;
 };
 
-// A key as it may be shown: printable ASCII, at most 40 bytes.
-std::string shownKey(const std::string& key) {
-    std::string s = "\"";
-    for (std::size_t i = 0; i < key.size() && i < 40; ++i) {
-        const auto c = static_cast<unsigned char>(key[i]);
-        s += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
-    }
-    return s + (key.size() > 40 ? "...\"" : "\"");
-}
+std::string shownKey(const std::string& key) { return shownQuoted(key); }
 
 std::string errorText(int error) { return std::generic_category().message(error); }
 
@@ -146,7 +140,7 @@ bool taken(const fs::path& file) {
 }
 
 [[noreturn]] void fail(sqlite3* db, int rc, const std::string& what) {
-    const std::string message = oneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const std::string message = shown(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw Damaged{message};
     throw Unusable{what + ": " + message};
@@ -214,7 +208,7 @@ void makeDirectories(const fs::path& dir) {
     if (dir.empty() || fs::is_directory(dir, ignored)) return;
     if (dir.parent_path() != dir) makeDirectories(dir.parent_path());
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        throw Unusable{"cannot create the directory " + dir.string() + ": " + errorText(errno)};
+        throw Unusable{"cannot create the directory " + shown(dir.string()) + ": " + errorText(errno)};
 }
 
 // Creates the file with mode 0600 before SQLite sees it, so it is never readable by
@@ -246,14 +240,14 @@ fs::path moveAside(const fs::path& file) {
         if (!free) continue;
         const int error = renameNoReplace(file, target);
         if (error == EEXIST) continue;
-        if (error != 0) throw Unusable{"it cannot be moved to " + target.string() + ": " + errorText(error)};
+        if (error != 0) throw Unusable{"it cannot be moved to " + shown(target.string()) + ": " + errorText(error)};
         // A log left beside a new file would be replayed into it: it must go too.
         for (const char* companion : kCompanions) {
             const fs::path from = withSuffix(file, companion);
             if (!taken(from)) continue;
             const fs::path to = withSuffix(target, companion);
             if (const int e = renameNoReplace(from, to); e != 0)
-                throw Unusable{from.string() + " cannot be moved to " + to.string() + ": " + errorText(e)};
+                throw Unusable{shown(from.string()) + " cannot be moved to " + shown(to.string()) + ": " + errorText(e)};
         }
         return target;
     }
@@ -299,14 +293,14 @@ std::map<std::string, std::int32_t> SqlitePrefs::start(Origin origin) {
     const fs::file_status status = fs::status(file_, ec);
     const bool there = !ec && fs::exists(status);
     if (there && !fs::is_regular_file(status)) {
-        if (origin == Origin::Given) throw RefusedStore(file_.string() + " is not a regular file; nothing was changed");
+        if (origin == Origin::Given) throw RefusedStore(shown(file_.string()) + " is not a regular file; nothing was changed");
         return unsaved("it is not a regular file, and it is left as it is", {});
     }
     if (there) {
         const Head head = headOf(file_);
         if (head == Head::Foreign) {
             if (origin == Origin::Given)
-                throw RefusedStore(file_.string() + " is neither empty nor an SQLite file; nothing was changed");
+                throw RefusedStore(shown(file_.string()) + " is neither empty nor an SQLite file; nothing was changed");
             return replace("it is not an SQLite file", {}, false);
         }
         if (head == Head::Unreadable) return unsaved("it cannot be read: " + errorText(errno), {});
@@ -341,9 +335,9 @@ std::map<std::string, std::int32_t> SqlitePrefs::replace(const std::string& reas
                            u.reason,
                        std::move(kept));
     }
-    std::cerr << "bombcube: the profile file " + file_.string() +
+    std::cerr << "bombcube: the profile file " + shown(file_.string()) +
                      (salvaged ? " held entries the game cannot use (" : " was damaged (") + reason +
-                     "); it was moved to " + moved.string() + " and " + startsOn(kept.size()) + "\n";
+                     "); it was moved to " + shown(moved.string()) + " and " + startsOn(kept.size()) + "\n";
     try {
         createPrivate(file_);
         if (!open().empty()) throw Unusable{"a new file appeared in its place"};
@@ -361,7 +355,7 @@ std::map<std::string, std::int32_t> SqlitePrefs::replace(const std::string& reas
 std::map<std::string, std::int32_t> SqlitePrefs::unsaved(const std::string& reason,
                                                          std::map<std::string, std::int32_t> kept) {
     close();
-    std::cerr << "bombcube: the profile " + file_.string() + " cannot be saved (" + oneLine(reason) + "); " +
+    std::cerr << "bombcube: the profile " + shown(file_.string()) + " cannot be saved (" + oneLine(reason) + "); " +
                      startsOn(kept.size()) + " and nothing of this run will be kept\n";
     lastError_ = "it cannot be written";
     failing_ = true;
@@ -387,7 +381,7 @@ bool SqlitePrefs::finish() {
     }
     finishedSaved_ = left.empty() && !dirty();
     if (!finishedSaved_)
-        std::cerr << "bombcube: could not save the profile " + file_.string() + " at quit (" + lastError_ +
+        std::cerr << "bombcube: could not save the profile " + shown(file_.string()) + " at quit (" + lastError_ +
                          "); the changes since the last save are lost\n";
     return finishedSaved_;
 }
@@ -458,13 +452,14 @@ std::map<std::string, std::int32_t> SqlitePrefs::open() {
         const int rc = sqlite3_step(check.get());
         if (rc != SQLITE_ROW) fail(db, rc, "integrity check");
         const std::string verdict = columnText(check.get(), 0);
-        if (verdict != "ok") throw Damaged{"integrity check: " + oneLine(verdict)};
+        if (verdict != "ok") throw Damaged{"integrity check: " + shown(verdict)};
     }
 
     bool fresh = false;
     {
+        // SQLite's names are the same in any case of their ASCII letters.
         Statement schema = prepare(
-            "SELECT count(*), coalesce(sum(type = 'table' AND name = 'prefs'), 0) FROM sqlite_master");
+            "SELECT count(*), coalesce(sum(type = 'table' AND name = 'prefs' COLLATE NOCASE), 0) FROM sqlite_master");
         const int rc = sqlite3_step(schema.get());
         if (rc != SQLITE_ROW) fail(db, rc, "schema");
         fresh = sqlite3_column_int64(schema.get(), 0) == 0;
@@ -474,7 +469,7 @@ std::map<std::string, std::int32_t> SqlitePrefs::open() {
     std::map<std::string, std::int32_t> values;
     if (!fresh) {
         Statement columns =
-            prepare("SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid");
+            prepare("SELECT lower(name), upper(type), \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid");
         int count = 0;
         bool layout = true;
         int rc;
@@ -568,10 +563,10 @@ bool SqlitePrefs::writeNow(const std::map<std::string, std::int32_t>& changed) {
         if (watch_) watch_(holds, true);
         return true;
     }
-    const std::string message = oneLine(rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : sqlite3_errmsg(db));
+    const std::string message = shown(rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : sqlite3_errmsg(db));
     if (!sqlite3_get_autocommit(db)) run(rollback_.get());
     if (!failing_)
-        std::cerr << "bombcube: could not save the profile " + file_.string() + " (" + message +
+        std::cerr << "bombcube: could not save the profile " + shown(file_.string()) + " (" + message +
                          "); the changes are kept and tried again\n";
     failing_ = true;
     lastError_ = message;

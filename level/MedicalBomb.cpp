@@ -21,7 +21,8 @@ void MedicalBomb::onCollisionBegin(host::Object& other) {
     if (tag == "Player" || tag == "Barier") {
         CameraShaking::shouldShake = true;
         const std::int32_t stored = prefs().get("xHearts");
-        if ((stored == 2 && RedBomb::lifes <= 1) || stored == 3) {
+        // A lost run stays lost: no heart comes back to it.
+        if (!RedBomb::lose && ((stored == 2 && RedBomb::lifes <= 1) || stored == 3)) {
             RedBomb::lifes = addSat(RedBomb::lifes, 1);
             SaveInformation::xHearts = addSat(SaveInformation::xHearts, 1);
         }

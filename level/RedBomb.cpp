@@ -5,6 +5,7 @@
 #include "arena/ParticleRed2.h"
 #include "host/game.h"
 #include "host/prefs.h"
+#include "level/PauseButton.h"
 #include "level/SpawnBombs.h"
 #include "profile/Saturate.h"
 #include "profile/SaveInformation.h"
@@ -27,11 +28,19 @@ void RedBomb::onCollisionBegin(host::Object& other) {
         const host::Ref effect = object().localPosition().x < 0 ? ParticleRed::ps : ParticleRed2::ps2;
         if (host::Object* fx = find(effect)) game().emit(*fx, 3);
         game().cues().post("landing", object().position());
-        SpawnBombs::score = addSat(SpawnBombs::score, 1);
+        // The lose menu books the score of the loss; what still lands after it
+        // would show a score that was never paid.
+        if (!lose) SpawnBombs::score = addSat(SpawnBombs::score, 1);
         object().destroy();
         CameraShaking::shouldShake = true;
     }
     if (tag == "Player") {
+        // Behind the pause panel nothing can cost a heart, not even in the
+        // moments before time stands still.
+        if (PauseButton::pause) {
+            object().destroy();
+            return;
+        }
         CameraShaking::shouldShake = true;
         // Bombs still falling after the last heart went take nothing more.
         if (SaveInformation::xHearts > 0) --SaveInformation::xHearts;

@@ -11,8 +11,12 @@ void ButtonHome::onPointerPress() {
 
 void ButtonHome::onPointerRelease() {
     releaseFeedback(&object(), kSmallStep);
-    game().setTimeScale(1);
-    game().loadScene("MainMenu");
+    GoHome(game());
+}
+
+void ButtonHome::GoHome(host::Game& game) {
+    game.setTimeScale(1);
+    game.loadScene("MainMenu");
 }
 
 }  // namespace game

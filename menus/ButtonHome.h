@@ -8,6 +8,9 @@ class ButtonHome : public host::Script {
 public:
     void onPointerPress() override;
     void onPointerRelease() override;
+
+    // What a release does: time runs again and the main menu loads.
+    static void GoHome(host::Game& game);
 };
 
 }  // namespace game

@@ -90,20 +90,21 @@ void BuyButtonShop::book(const char* key, std::int32_t value, std::int32_t price
 
 void BuyButtonShop::ifHeartBuy() {
     if (!selected(kHeartsX)) return;
-    // The balance spent is the stored one, not a copy from the last frame.
+    // The balance spent and the heart sold are the stored ones, not what the
+    // last frame left in the labels: presses queued into one frame each buy
+    // from what the one before them left.
     SaveInformation::money = prefs().get("Money");
-    host::Object* label = find(xHeartsText);
-    const host::TextElement* t = label ? label->text() : nullptr;
-    if (!t) return;
     std::int32_t price = 0, hearts = 0;
-    if (t->text() == "x2") {
+    switch (prefs().get("xHearts")) {
+    case 1:
         price = kSecondHeartPrice;
         hearts = 2;
-    } else if (t->text() == "x3") {
+        break;
+    case 2:
         price = kThirdHeartPrice;
         hearts = 3;
-    } else {
-        return;  // sold out
+        break;
+    default: return;  // sold out, or a count the shop does not sell from
     }
     if (SaveInformation::money >= price)
         book("xHearts", hearts, price);

@@ -10,7 +10,7 @@ namespace game {
 class BuyButtonShop : public host::Script {
 public:
     host::Ref selectBox;
-    host::Ref xHeartsText;  // text element: "x2", "x3" or "-_-"; the hearts purchase reads it
+    host::Ref xHeartsText;  // text element: "x2", "x3" or "-_-"
     host::Ref moneytext;    // text element
     host::Ref priseOfHeart; // text element
     host::Ref xBigBariersText;  // text element

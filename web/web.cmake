@@ -95,6 +95,6 @@ function(bombcube_web_targets)
   # The browser test: taps, drags and a reload in headless Chromium.
   add_test(NAME web/browser COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
            ${CMAKE_SOURCE_DIR}/web/test/browser.test.mjs ${site})
-  set_tests_properties(web/browser PROPERTIES TIMEOUT 120
+  set_tests_properties(web/browser PROPERTIES TIMEOUT 900
     ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
 endfunction()

@@ -2,8 +2,8 @@
 // Draws the game's scene (and the house advert's panel) with an SDL renderer,
 // in the look of docs/look.md: every object by what it is (the cube, bombs,
 // hearts, buttons, panels, the floor; other shapes flat), the game's cues as
-// bursts and flashes, a ground with depth. Glows, dots, the ground and the
-// edge flash are textures made once and tinted. Texts are rasterised with
+// bursts and rings, a ground with depth. Glows, dots and the ground are
+// textures made once and tinted. Texts are rasterised with
 // SDL_ttf once per string and size and then only tinted, so a text whose
 // colour fades costs no new texture. A text wider than nine tenths of the view
 // is broken into lines at words.
@@ -12,12 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "host/drawn.h"
 #include "host/input.h"
 #include "host/scene.h"
+#include "host/ui.h"
 #include "host/sdl/handles.h"
 
 namespace host {
@@ -62,7 +65,7 @@ public:
     // The ground's colour `t` of the way down the view (0 top, 1 bottom).
     static SDL_Color groundAt(float t);
     // What the look makes of an object.
-    enum class Look { Plain, Cube, Boss, Bomb, Heart, HeartSlot, HeartPanel, Tile, Button, Panel, Dialog, Floor };
+    enum class Look { Plain, Cube, Boss, Bomb, Heart, HeartSlot, HeartPanel, Tile, Button, Panel, Dialog, Floor, Shield };
     static Look lookOf(const Game& game, Object& o);
     // A text's size is its font's em height: DejaVu Sans capitals come out at
     // about 0.73 of it, so a caption of size 0.4 sits on a button one unit high
@@ -83,6 +86,11 @@ public:
     // The cover over the last frame on the return from the background: the
     // view dimmed, and what to do.
     void drawCover(const Viewport& viewport);
+    // Clears the output and draws the scene under the cover: the arena only,
+    // since the cover's tap reaches no button, dimmed, and what to do.
+    void drawCovered(Game& game);
+    // Every text, button and bar the last drawn frame showed, in drawing order.
+    const std::vector<DrawnBox>& drawn() const { return drawn_; }
     // Ends a drawn frame: text textures that it did not use are freed.
     void endFrame();
     // Drops every text texture, for when the renderer has lost them (its device
@@ -125,9 +133,17 @@ private:
     void drawGround(const Viewport& viewport);
     void drawObject(const Game& game, Object& o, int maxTextWidth);
     static SDL_FRect screenBounds(const Game& game, Object& o, int maxTextWidth);
+    // The widest a text is drawn: its own wrap width, within the view's.
+    static int wrapWidth(const TextElement& t, float unit, int maxTextWidth);
+    // The drawn rectangle of the button or tile a text sits on, if it sits on one.
+    std::optional<SDL_FRect> labelledButton(const Game& game, const Object& o);
+    void fitInto(SDL_FRect box, const std::string& s, Align align, int maxWidth, Vec2& anchor, float& letters);
     void drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2 size, float degrees, float unit);
     void drawCueBursts(const Game& game);
-    void drawEdgeFlash(const Game& game, const Viewport& v);
+    // How strongly a lost heart still shows: 1 at once, fading to 0.
+    static float hitStrength(const Game& game);
+    // A world point on the screen through the camera as drawn (still under calm motion).
+    Vec2 toScreen(const Game& game, Vec3 world) const;
     void dim(const Viewport& v);
     // Filled shapes in output pixels; `degrees` turns them about their centre.
     void fillPolygon(Vec2 centre, const std::vector<Vec2>& outline, Color color, float degrees = 0);
@@ -138,7 +154,13 @@ private:
     void glowAt(Vec2 centre, float radius, Color color);
     void drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degrees);
     // A text wider than `maxWidth` pixels is broken into lines of at most that width.
-    void drawText(const std::string& text, Vec2 anchor, float letterPixels, Color color, Align align, int maxWidth);
+    // Returns where the text went (empty where nothing was drawn).
+    SDL_FRect drawText(const std::string& text, Vec2 anchor, float letterPixels, Color color, Align align,
+                       int maxWidth);
+    void drawArena(Game& game, const std::vector<Object*>& order);
+    // What goes under a text that floats over the arena.
+    void backText(const std::string& s, Vec2 anchor, float letterPixels, float alpha, Align align, int maxWidth);
+    void note(const Game& game, const Object& o, DrawnBox::Kind kind, SDL_FRect r);
     void drawParticles(const Game& game);
     void fillRect(float x, float y, float w, float h, Color color);
     const CachedText* text(const std::string& s, int pointSize, Align align, int maxWidth);
@@ -164,8 +186,14 @@ private:
     int groundW_ = 0, groundH_ = 0;
     // The score's last text and the frame it changed in, for its pop.
     std::map<std::uint64_t, std::pair<std::string, std::uint64_t>> seenTexts_;
+    std::vector<DrawnBox> drawn_;
+    // Where this frame's sparks and particles were drawn, in output pixels.
+    std::vector<SDL_FPoint> sparks_;
     // The main camera, looked up once a frame.
     const Object* camera_ = nullptr;
+    // Calm motion ("ReduceMotion"), and the camera's shake the drawing takes back out.
+    bool calm_ = false;
+    Vec3 drawnShift_;
 };
 
 }  // namespace host::sdl

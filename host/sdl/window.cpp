@@ -16,12 +16,14 @@
 
 #include <unistd.h>
 
+#include "host/escape.h"
 #include "host/game.h"
 #include "host/prefs.h"
 #include "host/sdl/events.h"
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
+#include "host/sdl/controllers.h"
 #include "host/sdl/png.h"
 #include "host/sdl/sound.h"
 
@@ -53,7 +55,7 @@ std::optional<float> real(std::string_view s) {
 
 std::string inQuotes(std::string_view s) {
     std::string q(1, '\'');
-    (q += s) += '\'';
+    (q += shown(s)) += '\'';
     return q;
 }
 
@@ -278,7 +280,7 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
         return false;
     }
     if (std::string error; !savePng(shot.get(), file, error)) {
-        std::fprintf(stderr, "bombcube: cannot write the screenshot %s: %s\n", file.c_str(), error.c_str());
+        std::fprintf(stderr, "bombcube: cannot write the screenshot %s: %s\n", shown(file).c_str(), shown(error).c_str());
         return false;
     }
     return true;
@@ -353,6 +355,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         ads.finished = options.advertFinished;
     }
     std::optional<Sound> sound;
+    std::optional<Controllers> controllers;
 
     WindowSize size{options.width, options.height, options.width, options.height};
     auto measure = [&] {
@@ -407,9 +410,10 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
     auto draw = [&] {
         if (ads.showing())
             painter.drawAdvert(ads, game.input().viewport);
+        else if (session.covered())
+            painter.drawCovered(game);
         else
             painter.drawScene(game);
-        if (session.covered()) painter.drawCover(game.input().viewport);
     };
 
     SteadyClock steady;
@@ -476,6 +480,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
                 session.frame();
             if (sound && sound->on() != session.soundOn()) sound->setOn(session.soundOn());
             if (sound) sound->play(game.cues());
+            if (sound) sound->setMusic(session.music());
             last = options.frames != 0 && frame >= options.frames;
         }
         if (quitting()) break;
@@ -495,6 +500,15 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
             sound.emplace();
             sound->setOn(session.soundOn());
         }
+        // Controllers and vibration too: the first frame does not wait for their devices.
+        if (!controllers && options.controllers) {
+            controllers.emplace();
+            events.useControllers(&*controllers);
+            game.feel().motor = [&controllers](int ms) {
+                if (controllers) controllers->pulse(ms);
+            };
+        }
+        if (controllers) game.feel().canVibrate = controllers->canVibrate();
         done = last;
     }
     if (!shot && !options.screenshot.empty()) {
@@ -503,6 +517,8 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         if (!saveScreenshot(renderer.get(), options.screenshot)) result = 1;
     }
     game.prefs().commit();
+    // The motor goes with the window.
+    game.feel().motor = nullptr;
     if (played) *played = session.played();
     return result;
 }

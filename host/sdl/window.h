@@ -93,6 +93,7 @@ struct WindowOptions {
     // the program there), with the count of frames played.
     std::function<void(std::uint64_t played)> wentAway;
     bool sound = true;                   // false: no audio device is opened
+    bool controllers = true;             // false: no game controller or haptic device is looked for
     // Losing the focus pauses play in progress. Tests that share one display
     // with other windows turn it off: their focus comes and goes at random.
     bool pauseWhenUnfocused = true;

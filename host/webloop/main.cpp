@@ -38,10 +38,15 @@ EMSCRIPTEN_KEEPALIVE void bombcube_shown(PageLoop* loop) { loop->shown(); }
 EMSCRIPTEN_KEEPALIVE void bombcube_closing(PageLoop* loop) { loop->closing(); }
 EMSCRIPTEN_KEEPALIVE void bombcube_synced(PageLoop* loop, int ok) { loop->synced(ok != 0); }
 EMSCRIPTEN_KEEPALIVE void bombcube_back(PageLoop* loop) { loop->back(); }
+EMSCRIPTEN_KEEPALIVE void bombcube_upright(PageLoop* loop, int on) { loop->upright(on != 0); }
+EMSCRIPTEN_KEEPALIVE int bombcube_is_upright(PageLoop* loop) { return loop->isUpright() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* bombcube_scene(PageLoop* loop) { return loop->scene().c_str(); }
 EMSCRIPTEN_KEEPALIVE int bombcube_pref(PageLoop* loop, const char* key) { return loop->pref(key); }
 EMSCRIPTEN_KEEPALIVE double bombcube_frame(PageLoop* loop) { return static_cast<double>(loop->frames()); }
+EMSCRIPTEN_KEEPALIVE const char* bombcube_store(PageLoop* loop) { return loop->storeState(); }
+EMSCRIPTEN_KEEPALIVE const char* bombcube_music(PageLoop* loop) { return loop->music().c_str(); }
+EMSCRIPTEN_KEEPALIVE double bombcube_pulses(PageLoop* loop) { return static_cast<double>(loop->pulses()); }
 EMSCRIPTEN_KEEPALIVE double bombcube_busy_ms(PageLoop* loop) { return loop->busyMs(); }
 EMSCRIPTEN_KEEPALIVE double bombcube_busy_frames(PageLoop* loop) { return static_cast<double>(loop->busyFrames()); }
 // "X Y" in CSS pixels, or "" when no such object shows.

@@ -40,6 +40,20 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // What the device offers: vibration where navigator.vibrate exists and the
+  // pointer is a finger (a desktop's browser may have the call and no motor),
+  // and whether the player asked the system for less motion.
+  bombcube_page_can_vibrate: function () {
+    var fine = typeof navigator.vibrate === 'function';
+    return fine && window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
+  },
+  bombcube_page_vibrate: function (ms) {
+    try { navigator.vibrate(ms); } catch (e) {}
+  },
+  bombcube_page_reduced_motion: function () {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+
   bombcube_page_notice: function (textPtr) {
     var text = UTF8ToString(textPtr);
     (Module.bombcubeNotice || function (t) { err(t); })(text);
@@ -65,10 +79,33 @@ mergeInto(LibraryManager.library, {
     ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
       window.addEventListener(type, wake, { capture: true, passive: true });
     });
+    // Held upright on a touch screen, the page's card covers the game
+    // (index.html, the same media query): play in progress pauses, and no
+    // touch on the card reaches the game.
+    var upright = window.matchMedia('(orientation: portrait) and (hover: none) and (pointer: coarse)');
+    var tell = function () { Module._bombcube_upright(loop, upright.matches ? 1 : 0); };
+    if (upright.addEventListener) upright.addEventListener('change', tell);
+    else upright.addListener(tell);
+    tell();
+    var card = document.getElementById('turn');
+    if (card) {
+      ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'pointerdown', 'pointerup', 'mousedown', 'mouseup'].forEach(
+        function (type) {
+          card.addEventListener(type, function (e) { e.stopPropagation(); e.preventDefault(); }, { passive: false });
+        });
+    }
     window.bombcube = {
       scene: function () { return UTF8ToString(Module._bombcube_scene(loop)); },
       pref: function (key) { return Module.ccall('bombcube_pref', 'number', ['number', 'string'], [loop, key]); },
       frame: function () { return Module._bombcube_frame(loop); },
+      upright: function () { return Module._bombcube_is_upright(loop) !== 0; },
+      // "saved" once IndexedDB holds every change made so far; else "owed",
+      // "writing", or "memory" when no store is kept.
+      store: function () { return UTF8ToString(Module._bombcube_store(loop)); },
+      // The loop playing ("menu", "level1" to "level4", "boss"; "" for none)
+      // and the vibration pulses since the scene loaded.
+      music: function () { return UTF8ToString(Module._bombcube_music(loop)); },
+      pulses: function () { return Module._bombcube_pulses(loop); },
       where: function (name) {
         var text = Module.ccall('bombcube_where', 'string', ['number', 'string'], [loop, name]);
         if (!text) return null;

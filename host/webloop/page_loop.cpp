@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iostream>
 
 #include "host/prefs.h"
+#include "profile/LoadRules.h"
 #include "scenes/Controls.h"
 #include "scenes/Scenes.h"
 
@@ -17,6 +19,9 @@
 extern "C" {
 void bombcube_page_sync(void* loop);
 void bombcube_page_notice(const char* text);
+int bombcube_page_can_vibrate();
+void bombcube_page_vibrate(int ms);
+int bombcube_page_reduced_motion();
 }
 
 namespace host::webloop {
@@ -26,7 +31,9 @@ namespace {
 std::unique_ptr<Prefs> openStore(const std::string& profile) {
     if (!profile.empty()) {
         try {
-            return std::make_unique<SqlitePrefs>(profile);
+            auto file = std::make_unique<SqlitePrefs>(profile);
+            game::correctLoaded(*file, std::cerr);
+            return file;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bombcube: %s\n", e.what());
             bombcube_page_notice("The saved profile cannot be opened: this game plays without saving.");
@@ -41,9 +48,12 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
     storeOnDisk_ = dynamic_cast<SqlitePrefs*>(prefs_.get()) != nullptr;
     game_ = std::make_unique<Game>(Services{*prefs_, ads_, web_}, game::scenes());
     game_->loadScene(game::startScene());
-    session_ = std::make_unique<Session>(*game_, game::controls());
+    controls_ = game::controls();
+    session_ = std::make_unique<Session>(*game_, controls_);
     session_->advertShowing = [this] { return ads_.showing(); };
     committed_ = prefs_->transactions();
+    game_->feel().motor = [](int ms) { bombcube_page_vibrate(ms); };
+    feelTheDevice();
 
     sdlUp_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0 || SDL_Init(SDL_INIT_VIDEO) == 0;
     if (!sdlUp_) {
@@ -74,6 +84,7 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
 PageLoop::~PageLoop() {
     sound_.reset();
     events_.reset();
+    controllers_.reset();
     painter_.reset();
     renderer_.reset();
     window_.reset();
@@ -119,12 +130,20 @@ void PageLoop::pump() {
     }
 }
 
+void PageLoop::feelTheDevice() {
+    feltAt_ = game_->frameCount();
+    Feel& f = game_->feel();
+    f.canVibrate = bombcube_page_can_vibrate() != 0;
+    f.asksReducedMotion = bombcube_page_reduced_motion() != 0;
+}
+
 void PageLoop::draw() {
     if (ads_.showing())
         painter_->drawAdvert(ads_, game_->input().viewport);
+    else if (session_->covered())
+        painter_->drawCovered(*game_);
     else
         painter_->drawScene(*game_);
-    if (session_->covered()) painter_->drawCover(game_->input().viewport);
     SDL_RenderPresent(renderer_.get());
     painter_->endFrame();
 }
@@ -155,13 +174,17 @@ void PageLoop::animationFrame() {
         measure();
         pump();
         if (!session_->running()) break;
+        pauseIfUpright();
         if (ads_.showing())
             ads_.tick();
         else
             session_->frame();
         if (sound_ && sound_->on() != session_->soundOn()) sound_->setOn(session_->soundOn());
         if (sound_) sound_->play(game_->cues());
+        if (sound_) sound_->setMusic(session_->music());
     }
+    // A mouse plugged in, or the system's motion setting changed: read again now and then.
+    if (game_->frameCount() >= feltAt_ + 60) feelTheDevice();
     if (prefs_->transactions() != committed_) {
         committed_ = prefs_->transactions();
         sync_.changed();
@@ -175,6 +198,11 @@ void PageLoop::animationFrame() {
     if (!sound_) {
         sound_.emplace();
         sound_->setOn(session_->soundOn());
+    }
+    // Game controllers through the browser's gamepads; the page's own vibration stays the browser's.
+    if (!controllers_) {
+        controllers_.emplace();
+        events_->useControllers(&*controllers_);
     }
 }
 
@@ -217,6 +245,18 @@ void PageLoop::flush() {
         sync_.changed();
     }
     syncIfDue(true);
+}
+
+void PageLoop::upright(bool on) {
+    if (!ok_) return;
+    upright_ = on;
+    pauseIfUpright();
+}
+
+void PageLoop::pauseIfUpright() {
+    // Only when there is play to pause: the session's focus loss taps the pause button.
+    if (upright_ && session_->running() && controls_.pauseButton && controls_.pauseButton(*game_))
+        session_->focusLost();
 }
 
 void PageLoop::back() {

@@ -17,6 +17,7 @@
 
 #include "host/game.h"
 #include "host/session.h"
+#include "host/sdl/controllers.h"
 #include "host/sdl/events.h"
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
@@ -54,11 +55,30 @@ public:
     void back();
     // A write of the profile to IndexedDB ended.
     void synced(bool ok);
+    // The phone is held upright (the page covers the game with a card asking
+    // for a turn) or turned back. While upright, play in progress is paused as
+    // when the focus goes, at once and whenever a level starts under the card;
+    // turned back, it stays paused until the player resumes.
+    void upright(bool on);
+    bool isUpright() const { return upright_; }
 
     // What the page's test hook reads.
     const std::string& scene() const { return game_->sceneName(); }
     std::int32_t pref(const std::string& key) const { return prefs_->get(key); }
     std::uint64_t frames() const { return game_->frameCount(); }
+    // Where the profile's commits stand: "memory" (no IndexedDB store),
+    // "owed" (a write waits for its turn), "writing" or "saved".
+    const char* storeState() const {
+        if (!storeOnDisk_) return "memory";
+        if (sync_.inFlight()) return "writing";
+        return prefs_->transactions() != committed_ || sync_.owed() ? "owed" : "saved";
+    }
+    // The loop the session plays now (empty: none); valid until the next call.
+    const std::string& music() {
+        music_ = session_->music();
+        return music_;
+    }
+    std::int64_t pulses() const { return game_->feel().pulses(); }
     // Milliseconds spent in the animation frames that ran a game frame, and
     // how many those were (the browser benchmark's frame CPU).
     double busyMs() const { return busyMs_; }
@@ -70,6 +90,8 @@ public:
 
 private:
     void animationFrame();
+    // Reads what the device offers (vibration, calm motion) into the game.
+    void feelTheDevice();
     void fitCanvas();
     void measure();
     void pump();
@@ -77,6 +99,7 @@ private:
     void syncIfDue(bool urgent);
     // Writes what the store committed out to IndexedDB at once.
     void flush();
+    void pauseIfUpright();
 
     std::unique_ptr<Prefs> prefs_;
     sdl::HouseAds ads_;
@@ -84,6 +107,7 @@ private:
     std::unique_ptr<Game> game_;
     std::unique_ptr<Session> session_;
     std::optional<sdl::Sound> sound_;  // opened after the first drawn frame
+    std::optional<sdl::Controllers> controllers_;  // the same
     bool sdlUp_ = false, ttfUp_ = false, ok_ = false;
     sdl::WindowHandle window_;
     sdl::RendererHandle renderer_;
@@ -98,7 +122,11 @@ private:
     bool storeOnDisk_ = false;
     std::uint64_t committed_ = 0;  // transactions seen so far
     SyncPlan sync_;
+    std::string music_;
+    std::uint64_t feltAt_ = 0;  // the frame the device was last read in
     std::string whereText_;
+    Controls controls_;
+    bool upright_ = false;
     double busyMs_ = 0;
     std::uint64_t busyFrames_ = 0;
 };

@@ -1,4 +1,4 @@
-// What the platform asks of the scenes: where the back key quits, and the
+// What the platform asks of the scenes: where the back key quits or leaves, and the
 // build's version, from the command line and on the information page.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "host/session.h"
 #include "host/version.h"
 #include "host/web.h"
+#include "level/RedBomb.h"
 #include "profile/Fields.h"
 #include "scenes/Controls.h"
 #include "scenes/Scenes.h"
@@ -42,6 +43,27 @@ TEST_F(Scenes, TheBackKeyQuitsFromTheStartScreenAndTheMainMenuOnly) {
         s.key(host::HardKey::Back);
         EXPECT_EQ(s.quitAsked(), quits) << scene;
     }
+}
+
+// While an advert shows over the lose menu the back key is the advert's
+// business: the menu stays, and the key works again once the advert is gone.
+TEST_F(Scenes, TheBackKeyLeavesTheLoseMenuButNotWhileAnAdvertShows) {
+    prefs.set("HighScore", 0);
+    prefs.set("Attemps", 3);
+    prefs.set("Level", 1);
+    bool advert = true;
+    session.advertShowing = [&] { return advert; };
+    game.loadScene("1lvl");
+    session.frame();
+    game::RedBomb::lose = true;
+    session.frame();
+    session.key(host::HardKey::Back);
+    session.frame();
+    EXPECT_EQ(game.sceneName(), "1lvl");
+    advert = false;
+    session.key(host::HardKey::Back);
+    session.frame();
+    EXPECT_EQ(game.sceneName(), "MainMenu");
 }
 
 TEST_F(Scenes, TheInformationPageShowsTheBuildsVersion) {

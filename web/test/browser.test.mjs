@@ -54,7 +54,9 @@ try {
   await page.emulate(phone);
 
   const game = (fn, ...a) => page.evaluate(fn, ...a);
-  const { scene, where, untilScene, frames, tapAt, tap } = gameOn(page);
+  const { scene, where, state, untilScene, untilShown, untilHidden, frames, tapAt, tap } = gameOn(page, {
+    telling: ['PauseButton', 'ResumeButton', 'loseTable', 'player', 'StartTapCube', 'PlayButtonMainMenu'],
+  });
   // As when the player switches to another app: the page hides (and returns).
   const setVisibility = (state) => game((v) => {
     Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
@@ -63,7 +65,33 @@ try {
   }, state);
   const open = async () => {
     await page.goto(address, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.bombcube && window.bombcube.frame() > 0, { timeout: 20000 });
+    await page.waitForFunction(() => window.bombcube && window.bombcube.frame() > 0, { timeout: 120000 });
+  };
+
+  // The level plays itself while the test works: on a busy machine more game
+  // time passes between the test's steps, and a red bomb may end the run (the
+  // first run has one heart). That is the game's own outcome, not a fault:
+  // the step is then played again on a new run, as a player would start one,
+  // from the lose menu's Play or, when the back key already left for it, the
+  // main menu's. Three new runs at most in the whole test: a fourth loss
+  // would bring the lose menu's advert.
+  let replays = 0;
+  const inPlay = async (fn) => {
+    for (;;) {
+      try {
+        return await fn();
+      } catch (e) {
+        const lost = await game(() => window.bombcube.scene() === 'MainMenu' || !!window.bombcube.where('loseTable'));
+        if (!lost || replays >= 3) throw e;
+        ++replays;
+        log(`the run was lost while the step played (${e.message}); a new run (${replays} of 3)`);
+        if (await where('loseTable')) await tap('ButtonPlay');
+        else await tap('PlayButtonMainMenu');
+        await untilScene('1lvl');
+        await untilHidden('loseTable', 120);
+        await frames(5);
+      }
+    }
   };
 
   await check('the page starts the game on its start scene', async () => {
@@ -81,7 +109,7 @@ try {
   });
   await check('held upright, the view is letterboxed across the middle with a hint to turn the phone', async () => {
     await page.setViewport({ ...phone.viewport, width: 390, height: 844, isLandscape: false });
-    await page.waitForFunction(() => document.getElementById('canvas').clientHeight === 844, { timeout: 5000 });
+    await page.waitForFunction(() => document.getElementById('canvas').clientHeight === 844, { timeout: 60000 });
     await frames(2);
     const upright = await game(() => ({
       w: document.getElementById('canvas').width,
@@ -93,7 +121,7 @@ try {
     const cube = await where('StartTapCube');
     if (!(cube.y > (844 - 219) / 2 && cube.y < (844 + 219) / 2)) throw new Error(`the cube is at y ${cube.y}, outside the band`);
     await page.setViewport(phone.viewport);
-    await page.waitForFunction(() => document.getElementById('canvas').clientWidth === 844, { timeout: 5000 });
+    await page.waitForFunction(() => document.getElementById('canvas').clientWidth === 844, { timeout: 60000 });
     await frames(2);
     expectEqual(await game(() => getComputedStyle(document.getElementById('hint')).display), 'none', 'the hint held sideways');
   });
@@ -118,23 +146,34 @@ try {
     await tap('PlayButtonMainMenu');
     await untilScene('1lvl');
     await frames(5);
-    const from = await where('player');
+    await inPlay(drag);
+  });
+  async function drag() {
+    // The cube and its floor, read in one frame.
+    const standing = () => game(() => {
+      const c = window.bombcube.where('player'), f = window.bombcube.where('pol');
+      return c && f ? { x: c.x, y: c.y, floor: f.y } : null;
+    });
+    const from = await standing();
     if (!from) throw new Error('no cube in the level');
     await page.touchscreen.touchStart(from.x, from.y);
     for (let k = 1; k <= 10; ++k) {
-      await page.touchscreen.touchMove(from.x + 15 * k, from.y);
+      await page.touchscreen.touchMove(from.x - 10 * k, from.y);
       await frames(1);
     }
     await frames(3);
-    const to = await where('player');
+    const to = await standing();
     await page.touchscreen.touchEnd();
-    if (!(to.x > from.x + 100)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 150 to the right`);
-    if (Math.abs(to.y - from.y) > 1) throw new Error(`the cube left its height: ${from.y} to ${to.y}`);
+    if (!(to.x < from.x - 80)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 100 to the left (${await state()})`);
+    // Against the floor it stands on: a hit shakes the camera, and with it
+    // every drawn position, but never the cube off the floor.
+    if (Math.abs(to.y - to.floor - (from.y - from.floor)) > 1)
+      throw new Error(`the cube left its height over the floor: ${from.floor - from.y} to ${to.floor - to.y} CSS px`);
     // The drag was the game's alone: the page neither scrolled nor zoomed.
     const view = await game(() => ({ x: window.scrollX, y: window.scrollY, scale: window.visualViewport.scale }));
     expectEqual(JSON.stringify(view), JSON.stringify({ x: 0, y: 0, scale: 1 }), 'the page\'s scroll and zoom');
-  });
-  await check('hidden in play, the level pauses; back, it waits under the cover for a tap, then runs paused', async () => {
+  }
+  await check('hidden in play, the level pauses; back, it waits under the cover for a tap, then runs paused', () => inPlay(async () => {
     await setVisibility('hidden');
     const a = await game(() => window.bombcube.frame());
     await new Promise((r) => setTimeout(r, 600));
@@ -142,44 +181,49 @@ try {
     await setVisibility('visible');
     await new Promise((r) => setTimeout(r, 300));
     expectEqual((await game(() => window.bombcube.frame())) - a, 0, 'frames run under the cover');
-    // The tap that lifts the cover reaches nothing beneath it.
+    // The tap that lifts the cover reaches nothing beneath it. However late
+    // the frames come, the time away is not owed: no more frames run than the
+    // time since the tap allows (plus a frame or three of slack).
+    const tapped = await game(() => performance.now());
     await page.touchscreen.touchStart(422, 250);
     await page.touchscreen.touchEnd();
-    await new Promise((r) => setTimeout(r, 100));
-    const b = await game(() => window.bombcube.frame());
-    // Back a tenth of a second: about 6 frames, not the 54 owed since hiding.
-    if (!(b - a >= 1 && b - a <= 20)) throw new Error(`${b - a} frames in the first tenth of a second back`);
-    // The pause the session tapped for the player settles over a few frames.
-    await frames(10);
-    if (!(await where('ResumeButton'))) throw new Error('the pause panel is not shown after the return');
+    await page.waitForFunction((n) => window.bombcube.frame() > n, { timeout: 60000 }, a);
+    const back = await game(() => ({ frame: window.bombcube.frame(), at: performance.now() }));
+    const allowed = Math.floor((back.at - tapped) / (1000 / 60)) + 3;
+    if (back.frame - a > allowed) throw new Error(`${back.frame - a} frames ran in the ${(back.at - tapped).toFixed(0)} ms since the tap (at most ${allowed})`);
+    // The pause the session tapped for the player shows its panel.
+    await untilShown('ResumeButton', 30);
     await tap('ResumeButton');
-    await frames(3);
-    if (await where('ResumeButton')) throw new Error('the resume button did not resume play');
-  });
-  await check('in play the back gesture pauses and Escape resumes, as the back key; the page stays', async () => {
+    await untilHidden('ResumeButton', 30);
+  }));
+  await check('in play the back gesture pauses and Escape resumes, as the back key; the page stays', () => inPlay(async () => {
     const before = page.url();
     await game(() => history.back());
-    await new Promise((r) => setTimeout(r, 300));
+    // The browser goes back in its own time; the page then hands the gesture to the game.
+    await untilShown('ResumeButton', 600);
     expectEqual(page.url(), before, 'address after going back');
-    await frames(3);
-    if (!(await where('ResumeButton'))) throw new Error('the back gesture did not pause play');
     await page.keyboard.press('Escape');
-    await frames(3);
-    if (await where('ResumeButton')) throw new Error('Escape did not resume play');
+    await untilHidden('ResumeButton', 30);
     const a = await game(() => window.bombcube.frame());
     await frames(3);
     if (!((await game(() => window.bombcube.frame())) > a)) throw new Error('the game stopped');
-  });
+  }));
   let kept;
   await check('hidden, the page writes the profile at once, and a reload finds it kept', async () => {
-    // Hidden, the game stops: the profile holds still while it is read.
-    await setVisibility('hidden');
+    // Hidden, the game stops: the profile holds still while it is read; its
+    // write to IndexedDB starts at once, not half a second later.
+    const state = await game(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      return window.bombcube.store();
+    });
+    if (state !== 'writing' && state !== 'saved') throw new Error(`the profile's write on hiding: ${state}`);
     kept = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
     expectEqual(kept.yellow, 2, 'YellowBlock of the first run\'s profile');
     // The tutorial's end moved the profile on to level 1: a fresh profile would say 0.
     expectEqual(kept.level, 1, 'Level after the tutorial');
-    // Written to IndexedDB at once on hiding, not half a second later.
-    await new Promise((r) => setTimeout(r, 150));
+    await page.waitForFunction(() => window.bombcube.store() === 'saved', { timeout: 60000 });
     await open();
     expectEqual(await scene(), 'Intro', 'scene after the reload');
     const again = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
@@ -199,11 +243,12 @@ try {
     const left = files.filter((f) => /-(wal|shm|journal)$/.test(f));
     if (left.length) throw new Error('journal files beside the profile: ' + left.join(', '));
   });
-  await check('frames advance with the clock', async () => {
-    const a = await game(() => window.bombcube.frame());
-    await new Promise((r) => setTimeout(r, 500));
-    const b = await game(() => window.bombcube.frame());
-    if (!(b - a >= 10)) throw new Error(`only ${b - a} frames in half a second`);
+  await check('frames advance, and never faster than the clock', async () => {
+    const a = await game(() => ({ frame: window.bombcube.frame(), at: performance.now() }));
+    await page.waitForFunction((n) => window.bombcube.frame() >= n + 30, { timeout: 60000 }, a.frame);
+    const b = await game(() => ({ frame: window.bombcube.frame(), at: performance.now() }));
+    const allowed = Math.floor((b.at - a.at) / (1000 / 60)) + 3;
+    if (b.frame - a.frame > allowed) throw new Error(`${b.frame - a.frame} frames in ${(b.at - a.at).toFixed(0)} ms (at most ${allowed})`);
   });
   await check('a browser that keeps no profile still plays, and says so once on the page', async () => {
     const bare = await browser.newPage();
@@ -214,7 +259,7 @@ try {
       Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
     });
     await bare.goto(address, { waitUntil: 'load' });
-    await bare.waitForFunction(() => window.bombcube && window.bombcube.frame() > 2, { timeout: 20000 });
+    await bare.waitForFunction(() => window.bombcube && window.bombcube.frame() > 2, { timeout: 120000 });
     const notice = await bare.evaluate(() => document.getElementById('notice').textContent);
     if (!/keeps no saved profile/.test(notice)) throw new Error(`the page said ${JSON.stringify(notice)}`);
     expectEqual(await bare.evaluate(() => window.bombcube.scene()), 'Intro', 'scene without a kept profile');

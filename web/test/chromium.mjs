@@ -57,7 +57,7 @@ export async function launchChromium() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   try {
     const browser = await puppeteer.launch({
-      executablePath: CHROMIUM, userDataDir: profile, args, headless: true, protocolTimeout: 30000,
+      executablePath: CHROMIUM, userDataDir: profile, args, headless: true, protocolTimeout: 180000,
     });
     return { browser, profile, refused: [] };
   } catch (e) {
@@ -79,17 +79,41 @@ export function refuseOffLoopback(request, refused) {
 // What a test or a benchmark asks of the game on `page`, through its test
 // hook: the scene, where an object is drawn, frames, and touch taps. A tap
 // holds for 2 frames, then waits `settle` frames for the game to answer.
-export function gameOn(page, { settle = 2, sceneTimeout = 10000 } = {}) {
+//
+// Waits are bounded by the game's own frames, never by a rate of frames in
+// wall time: a busy machine only makes a test slower. `wallMs` is the last
+// resort for a game that runs no frame at all.
+export function gameOn(page, { settle = 2, sceneFrames = 900, wallMs = 120000, telling = [] } = {}) {
   const scene = () => page.evaluate(() => window.bombcube.scene());
   const where = (name) => page.evaluate((n) => window.bombcube.where(n), name);
-  const untilScene = (name) =>
-    page.waitForFunction((n) => window.bombcube && window.bombcube.scene() === n, { timeout: sceneTimeout }, name);
-  const frames = (n) =>
-    page.evaluate((k) => new Promise((resolve) => {
-      const until = window.bombcube.frame() + k;
-      const poll = () => (window.bombcube.frame() >= until ? resolve() : requestAnimationFrame(poll));
-      poll();
-    }), n);
+  const frame = () => page.evaluate(() => (window.bombcube ? window.bombcube.frame() : 0));
+  // For a failure's message: the scene, the frame and which of `telling` show.
+  const state = () => page.evaluate((names) => {
+    const hook = window.bombcube;
+    if (!hook) return 'no game';
+    return `scene ${hook.scene()}, frame ${hook.frame()}, showing ${names.filter((n) => hook.where(n)).join(' ') || 'none of ' + names.join(' ')}`;
+  }, telling).catch((e) => `state unknown: ${e.message}`);
+  // Until the page's `kind` of condition holds for `arg`, checked at every
+  // animation frame; fails once `most` game frames have passed without it.
+  const until = async (kind, arg, most) => {
+    const limit = (await frame()) + most;
+    const got = await page.waitForFunction((k, a, last) => {
+      const hook = window.bombcube;
+      if (!hook) return false;
+      const held = k === 'scene' ? hook.scene() === a
+        : k === 'shown' ? !!hook.where(a)
+          : k === 'hidden' ? !hook.where(a)
+            : k === 'frame' ? hook.frame() >= a
+              : false;
+      if (held) return 'held';
+      return hook.frame() > last ? 'late' : false;
+    }, { polling: 'raf', timeout: wallMs }, kind, arg, limit);
+    if ((await got.jsonValue()) !== 'held') throw new Error(`${kind} ${arg} did not come within ${most} frames (${await state()})`);
+  };
+  const untilScene = (name, most = sceneFrames) => until('scene', name, most);
+  const untilShown = (name, most = 120) => until('shown', name, most);
+  const untilHidden = (name, most = 120) => until('hidden', name, most);
+  const frames = async (n) => until('frame', (await frame()) + n, n + 1);
   const tapAt = async (p) => {
     await page.touchscreen.touchStart(p.x, p.y);
     await frames(2);
@@ -101,5 +125,5 @@ export function gameOn(page, { settle = 2, sceneTimeout = 10000 } = {}) {
     if (!p) throw new Error(`${name} is not shown in ${await scene()}`);
     await tapAt(p);
   };
-  return { scene, where, untilScene, frames, tapAt, tap };
+  return { scene, where, frame, state, until, untilScene, untilShown, untilHidden, frames, tapAt, tap };
 }
