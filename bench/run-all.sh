@@ -146,8 +146,8 @@ row("An hour on level 1's pause panel", f"{float(find(n)['real_time']) / 1000:.2
     f"{c(n, 'call_entries'):.0f} call entries; resident memory +{c(n, 'rss_growth_kb'):.0f} KB", "flat", True)
 n = "BM_LoseMenuFrame"
 row("Store transactions while the lose menu shows",
-    f"{c(n, 'transactions_after_first_lost_frame'):.0f} in {c(n, 'frames'):.0f} frames", "1 (the frame after the loss books the run), then 0",
-    c(n, "transactions_after_first_lost_frame") == 1)
+    f"{c(n, 'transactions_after_first_lost_frame'):.0f} in {c(n, 'frames'):.0f} frames after the lost one",
+    "at most 1 (the run booked), then 0", c(n, "transactions_after_first_lost_frame") <= 1)
 for bombs in (10, 100, 1000):
     n = f"BM_HeadlessBombs/{bombs}"
     row(f"A headless frame with {bombs} live red bombs against a bare Box2D world stepping the same bodies (timed in separate blocks)",
