@@ -102,6 +102,10 @@ void Painter::clipTo(const SDL_Rect* r) {
         call.clipped = r != nullptr;
         if (r) call.clip = *r;
     }
+    if (planning_) {
+        planning_->clip(r);
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, r);
 }
 
@@ -110,6 +114,10 @@ void Painter::clearTo(SDL_Color c) {
         DrawCall& call = recording_->emplace_back();
         call.kind = DrawCall::Clear;
         call.color = c;
+    }
+    if (planning_) {
+        planning_->clearTo(c);
+        return;
     }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
@@ -122,6 +130,10 @@ void Painter::rect(SDL_Color c, SDL_FRect r) {
         call.color = c;
         call.rect = r;
         call.blended = blending_;
+    }
+    if (planning_) {
+        planning_->rect(c, r, blending_);
+        return;
     }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &r);
@@ -138,6 +150,10 @@ void Painter::geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const i
         else
             for (int i = 0; i < n; ++i) call.indices.push_back(i);
     }
+    if (planning_) {
+        planning_->geometry(texture, v, n, idx, m, blending_);
+        return;
+    }
     SDL_RenderGeometry(renderer_, texture, v, n, idx, m);
 }
 
@@ -150,6 +166,10 @@ void Painter::copy(SDL_Texture* texture, SDL_FRect dst) {
         SDL_GetTextureColorMod(texture, &call.color.r, &call.color.g, &call.color.b);
         SDL_GetTextureAlphaMod(texture, &call.color.a);
         SDL_GetTextureBlendMode(texture, &call.textureBlend);
+    }
+    if (planning_) {
+        planning_->copy(texture, dst);
+        return;
     }
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
@@ -297,6 +317,7 @@ void Painter::makeTextures() {
     });
     ground_.reset();
     groundW_ = groundH_ = 0;
+    ++textureGeneration_;
 }
 
 void Painter::drawGround(const Viewport& v) {
@@ -304,6 +325,7 @@ void Painter::drawGround(const Viewport& v) {
     // Made once per view size, then copied: a gradient costs what a clear costs.
     if (!ground_ || groundW_ != w || groundH_ != h) {
         ground_.reset();
+        ++textureGeneration_;
         SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
         if (s) {
             for (int y = 0; y < h; ++y) {
@@ -453,7 +475,9 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
         fillPolygon(at({radius * 0.1f, radius * 1.05f}), {{-radius * 0.12f, -radius * 0.3f}, {radius * 0.12f, -radius * 0.3f},
                                                           {radius * 0.12f, radius * 0.3f}, {-radius * 0.12f, radius * 0.3f}},
                     {0.25f, 0.22f, 0.2f, c.a}, degrees - 15);
-        const float flicker = 0.7f + 0.3f * hashed(o.id(), game.frameCount() / 3);
+        // Twenty flickers a second of game time: the spark stands still while time does (the pause panel).
+        const float flicker =
+            0.7f + 0.3f * hashed(o.id(), static_cast<std::uint64_t>(std::max(0.0, game.gameTime()) * 20));
         const Vec2 spark = at({radius * 0.28f, radius * 1.38f});
         glowAt(spark, radius * 0.75f * flicker, {1, 0.75f, 0.2f, 0.9f * c.a});
         disc(spark, radius * 0.16f * flicker, {1, 0.97f, 0.8f, c.a});

@@ -19,6 +19,7 @@
 #include "host/input.h"
 #include "host/scene.h"
 #include "host/sdl/handles.h"
+#include "host/sdl/picture.h"
 
 namespace host {
 class Game;
@@ -95,6 +96,15 @@ public:
     std::size_t cachedTexts() const { return texts_.size(); }
     // From now on every call to the renderer is also appended to `calls` (null: none).
     void record(std::vector<DrawCall>* calls) { recording_ = calls; }
+    // From now on the calls are kept in `picture` instead of sent to the
+    // renderer (null: sent again). Text textures are still made as they are
+    // needed, and a picture kept is valid until endFrame().
+    void plan(Picture* picture) { planning_ = picture; }
+    // Counts the times a texture that a kept picture may use was dropped or
+    // made again; a picture kept under another count is another picture.
+    std::uint64_t textureGeneration() const { return textureGeneration_; }
+    // The renderer's draw blend mode as the painter last set it.
+    bool blending() const { return blending_; }
     // Texts rasterised since the painter was made (cache misses).
     std::size_t rasterised() const { return rasterised_; }
 
@@ -139,6 +149,8 @@ private:
 
     SDL_Renderer* renderer_;
     std::vector<DrawCall>* recording_ = nullptr;
+    Picture* planning_ = nullptr;
+    std::uint64_t textureGeneration_ = 0;
     bool blending_ = false;
     FontHandle font_;
     int fontSize_ = 0;

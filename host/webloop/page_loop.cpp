@@ -64,6 +64,7 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
         return;
     }
     painter_ = std::make_unique<sdl::Painter>(renderer_.get(), ttfUp_ ? sdl::findFont() : std::string{});
+    screen_ = std::make_unique<sdl::Screen>(renderer_.get(), *painter_);
     if (!painter_->hasFont()) std::fprintf(stderr, "bombcube: %s; texts are not drawn\n", painter_->fontError().c_str());
     events_ = std::make_unique<sdl::EventRouter>(*session_, ads_);
     measure();
@@ -74,6 +75,7 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
 PageLoop::~PageLoop() {
     sound_.reset();
     events_.reset();
+    screen_.reset();
     painter_.reset();
     renderer_.reset();
     window_.reset();
@@ -112,7 +114,13 @@ void PageLoop::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure();
-        if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) painter_->forgetTexts();
+        if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
+            painter_->forgetTexts();
+            screen_->forget();
+        }
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED))
+            screen_->forget();
         // A page is not quit from inside: a request to quit is left unanswered,
         // and fullscreen is the browser's (the installed game starts in it).
         events_->handle(e, size_);
@@ -120,13 +128,15 @@ void PageLoop::pump() {
 }
 
 void PageLoop::draw() {
-    if (ads_.showing())
-        painter_->drawAdvert(ads_, game_->input().viewport);
-    else
-        painter_->drawScene(*game_);
-    if (session_->covered()) painter_->drawCover(game_->input().viewport);
-    SDL_RenderPresent(renderer_.get());
-    painter_->endFrame();
+    // An unchanged picture costs the page no WebGL work at all: the canvas keeps showing it.
+    const bool changed = screen_->frame([&] {
+        if (ads_.showing())
+            painter_->drawAdvert(ads_, game_->input().viewport);
+        else
+            painter_->drawScene(*game_);
+        if (session_->covered()) painter_->drawCover(game_->input().viewport);
+    });
+    if (changed) SDL_RenderPresent(renderer_.get());
 }
 
 void PageLoop::animationFrame() {

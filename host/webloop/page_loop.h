@@ -21,6 +21,7 @@
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
+#include "host/sdl/screen.h"
 #include "host/sdl/sound.h"
 #include "host/sdl/window.h"
 #include "host/sqlite_prefs.h"
@@ -63,6 +64,9 @@ public:
     // how many those were (the browser benchmark's frame CPU).
     double busyMs() const { return busyMs_; }
     std::uint64_t busyFrames() const { return busyFrames_; }
+    // Frames drawn (a picture sent to WebGL) and left undrawn as unchanged.
+    std::uint64_t drawnFrames() const { return screen_ ? screen_->drawn() : 0; }
+    std::uint64_t undrawnFrames() const { return screen_ ? screen_->skipped() : 0; }
     // The centre of a shown object of the current scene in the page's CSS pixels.
     std::optional<Vec2> where(const std::string& name) const;
     // The same as "X Y", or "" for none; valid until the next call.
@@ -88,6 +92,7 @@ private:
     sdl::WindowHandle window_;
     sdl::RendererHandle renderer_;
     std::unique_ptr<sdl::Painter> painter_;
+    std::unique_ptr<sdl::Screen> screen_;
     std::unique_ptr<sdl::EventRouter> events_;
     sdl::WindowSize size_;
     int cssW_ = 0, cssH_ = 0;

@@ -1,0 +1,93 @@
+#pragma once
+// Draws a frame only when its picture changed. Each frame the painter's calls
+// are kept as a Picture instead of sent; a picture equal to the one on screen
+// is neither drawn nor presented (a still menu, the paused level under its
+// panel, a countdown between its seconds), any other is sent to the renderer.
+// Game frames run as before: only the drawing is left out.
+//
+// The proof build (cmake -DBOMBCUBE_STILL_CHECK=ON) draws every frame anyway,
+// straight from the scene as a painter without a Screen would, and requires
+// each frame left undrawn to be the picture on screen pixel for pixel, and
+// each picture sent to be the pixels the painter draws; a frame that is not
+// throws StaleFrame.
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/sdl/picture.h"
+
+namespace host {
+class Game;
+}
+
+namespace host::sdl {
+
+class Painter;
+
+#ifdef BOMBCUBE_STILL_CHECK
+inline constexpr bool kStillCheck = true;
+#else
+inline constexpr bool kStillCheck = false;
+#endif
+
+// A frame left undrawn that was not the picture on screen, or a picture that
+// did not draw what the painter draws.
+struct StaleFrame : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Screen {
+public:
+    Screen(SDL_Renderer* renderer, Painter& painter) : renderer_(renderer), painter_(painter) {}
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // One frame: `paint` makes the painter's calls for the whole picture; they
+    // are drawn unless they are the picture on screen already (or `always`:
+    // a screenshot is read from the renderer). Returns whether the renderer
+    // holds a new picture to present. Ends the painter's frame.
+    bool frame(const std::function<void()>& paint, bool always = false);
+    // What is on screen is not known any more (the window was exposed or
+    // resized, the renderer lost its targets): the next frame is drawn.
+    void forget() { known_ = false; }
+
+    std::uint64_t drawn() const { return drawn_; }
+    std::uint64_t skipped() const { return skipped_; }
+
+private:
+    // The renderer's pixels, RGBA, row after row.
+    std::vector<std::uint8_t> readPixels() const;
+    void check(const std::function<void()>& paint, bool changed);
+
+    SDL_Renderer* renderer_;
+    Painter& painter_;
+    Picture planned_, shown_;
+    bool known_ = false;
+    std::uint64_t drawn_ = 0, skipped_ = 0;
+    std::vector<std::uint8_t> shownPixels_;  // the proof build's
+};
+
+// The window's picture drawn offscreen after every game frame, as the window
+// would draw it (the proof build's check in the driver and the bot).
+class OffscreenScreen {
+public:
+    OffscreenScreen();
+    ~OffscreenScreen();
+    OffscreenScreen(const OffscreenScreen&) = delete;
+    OffscreenScreen& operator=(const OffscreenScreen&) = delete;
+
+    // The game's frame that just ran, on an output the size its viewport was letterboxed in.
+    void frame(Game& game);
+    const Screen* screen() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace host::sdl
