@@ -22,7 +22,7 @@ bool Screen::frame(const std::function<void()>& paint, bool always) {
     paint();
     painter_.plan(nullptr);
     const bool changed = always || !known_ || planned_ != shown_;
-    if constexpr (kStillCheck) {
+    if (checking_) {
         check(paint, changed);
     } else if (changed) {
         planned_.replay(renderer_, painter_.blending());
@@ -39,13 +39,12 @@ bool Screen::frame(const std::function<void()>& paint, bool always) {
     return changed;
 }
 
-std::vector<std::uint8_t> Screen::readPixels() const {
+void Screen::readPixels(std::vector<std::uint8_t>& px) const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    px.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     if (px.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0)
         throw StaleFrame(std::string("the frame's pixels cannot be read: ") + SDL_GetError());
-    return px;
 }
 
 namespace {
@@ -69,23 +68,22 @@ std::string firstDifference(const std::vector<std::uint8_t>& a, const std::vecto
 }  // namespace
 
 void Screen::check(const std::function<void()>& paint, bool changed) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    // The frame as the painter draws it with no Screen in between.
-    paint();
-    std::vector<std::uint8_t> drawn = readPixels();
-    const std::string frame = "frame " + std::to_string(drawn_ + skipped_ + 1) + " of the screen";
-    if (!changed) {
-        if (const std::string d = firstDifference(drawn, shownPixels_, w); !d.empty())
-            throw StaleFrame(frame + " was left undrawn as unchanged, but it differs from the picture on screen: " +
-                             d + " on screen");
+    if (changed) {
+        planned_.replay(renderer_, painter_.blending());
+        readPixels(shownPixels_);
         return;
     }
-    planned_.replay(renderer_, painter_.blending());
-    std::vector<std::uint8_t> replayed = readPixels();
-    if (const std::string d = firstDifference(replayed, drawn, w); !d.empty())
-        throw StaleFrame(frame + ": its picture does not draw what the painter draws: " + d + " drawn");
-    shownPixels_ = std::move(replayed);
+    // The frame as the painter draws it with no Screen in between. The picture
+    // on screen was drawn from its kept calls, so this also holds the kept
+    // calls to drawing what the painter draws.
+    paint();
+    readPixels(drawnPixels_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (const std::string d = firstDifference(drawnPixels_, shownPixels_, w); !d.empty())
+        throw StaleFrame("frame " + std::to_string(drawn_ + skipped_ + 1) +
+                         " of the screen was left undrawn as unchanged, but it differs from the picture on screen: " +
+                         d + " on screen");
 }
 
 // ---------------------------------------------------------------- offscreen

@@ -5,11 +5,11 @@
 // panel, a countdown between its seconds), any other is sent to the renderer.
 // Game frames run as before: only the drawing is left out.
 //
-// The proof build (cmake -DBOMBCUBE_STILL_CHECK=ON) draws every frame anyway,
-// straight from the scene as a painter without a Screen would, and requires
-// each frame left undrawn to be the picture on screen pixel for pixel, and
-// each picture sent to be the pixels the painter draws; a frame that is not
-// throws StaleFrame.
+// The proof build (cmake -DBOMBCUBE_STILL_CHECK=ON) draws every frame anyway:
+// each frame left undrawn is drawn straight from the scene, as a painter
+// without a Screen would draw it, and must be the picture on screen pixel for
+// pixel (which was drawn from its kept calls, so this also holds the kept
+// calls to what the painter draws); a frame that is not throws StaleFrame.
 #include <SDL.h>
 
 #include <cstdint>
@@ -35,15 +35,16 @@ inline constexpr bool kStillCheck = true;
 inline constexpr bool kStillCheck = false;
 #endif
 
-// A frame left undrawn that was not the picture on screen, or a picture that
-// did not draw what the painter draws.
+// A frame left undrawn that was not the picture on screen.
 struct StaleFrame : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 class Screen {
 public:
-    Screen(SDL_Renderer* renderer, Painter& painter) : renderer_(renderer), painter_(painter) {}
+    // `check`: draw every frame and check each undrawn one, as the proof build does.
+    Screen(SDL_Renderer* renderer, Painter& painter, bool check = kStillCheck)
+        : renderer_(renderer), painter_(painter), checking_(check) {}
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
@@ -61,15 +62,17 @@ public:
 
 private:
     // The renderer's pixels, RGBA, row after row.
-    std::vector<std::uint8_t> readPixels() const;
+    void readPixels(std::vector<std::uint8_t>& into) const;
     void check(const std::function<void()>& paint, bool changed);
 
     SDL_Renderer* renderer_;
     Painter& painter_;
     Picture planned_, shown_;
+    bool checking_;
     bool known_ = false;
     std::uint64_t drawn_ = 0, skipped_ = 0;
-    std::vector<std::uint8_t> shownPixels_;  // the proof build's
+    // The check's: the picture on screen and the frame drawn anyway.
+    std::vector<std::uint8_t> shownPixels_, drawnPixels_;
 };
 
 // The window's picture drawn offscreen after every game frame, as the window
