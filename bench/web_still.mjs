@@ -116,7 +116,9 @@ try {
   const ratio = gameCpu / Math.max(stillCpu, 1 / hz);
   const scene = await game.page.evaluate(() => window.bombcube.scene());
   const paused = (await game.page.evaluate(() => window.bombcube.where('ResumeButton'))) !== null;
-  console.log(`browser pause panel (${scene}${paused ? ', paused' : ', NOT paused'}): ${fps.toFixed(1)} game frames/s; ` +
+  const resting = await game.page.evaluate(() => (Module.bombcubeResting ? Module.bombcubeResting() : null));
+  console.log(`browser pause panel (${scene}${paused ? ', paused' : ', NOT paused'}` +
+    `${resting === null ? '' : resting ? ', page at rest' : ', page on animation frames'}): ${fps.toFixed(1)} game frames/s; ` +
     `Chromium tree ${(100 * gameCpu / wall).toFixed(2)} % of a core (${g1.size} processes) against a still page's ` +
     `${(100 * stillCpu / wall).toFixed(2)} % (${s1.size} processes): ${ratio.toFixed(2)} x (${wall.toFixed(0)} s, limit ${limit} x)`);
   failed = !paused || ratio > limit || fps < 59;

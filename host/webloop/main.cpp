@@ -38,6 +38,8 @@ EMSCRIPTEN_KEEPALIVE void bombcube_shown(PageLoop* loop) { loop->shown(); }
 EMSCRIPTEN_KEEPALIVE void bombcube_closing(PageLoop* loop) { loop->closing(); }
 EMSCRIPTEN_KEEPALIVE void bombcube_synced(PageLoop* loop, int ok) { loop->synced(ok != 0); }
 EMSCRIPTEN_KEEPALIVE void bombcube_back(PageLoop* loop) { loop->back(); }
+EMSCRIPTEN_KEEPALIVE void bombcube_wake(PageLoop* loop) { loop->wake(); }
+EMSCRIPTEN_KEEPALIVE int bombcube_resting(PageLoop* loop) { return loop->resting() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* bombcube_scene(PageLoop* loop) { return loop->scene().c_str(); }
 EMSCRIPTEN_KEEPALIVE int bombcube_pref(PageLoop* loop, const char* key) { return loop->pref(key); }

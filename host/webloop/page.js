@@ -65,6 +65,12 @@ mergeInto(LibraryManager.library, {
     ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
       window.addEventListener(type, wake, { capture: true, passive: true });
     });
+    // A page at rest (its picture still) runs its frames from a timer; any
+    // input brings its animation frames back before the game reads it.
+    ['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchmove', 'touchend', 'mousedown', 'mousemove',
+      'mouseup', 'keydown', 'keyup', 'wheel', 'resize', 'focus', 'blur'].forEach(function (type) {
+      window.addEventListener(type, function () { Module._bombcube_wake(loop); }, { capture: true, passive: true });
+    });
     window.bombcube = {
       scene: function () { return UTF8ToString(Module._bombcube_scene(loop)); },
       pref: function (key) { return Module.ccall('bombcube_pref', 'number', ['number', 'string'], [loop, key]); },
@@ -76,7 +82,8 @@ mergeInto(LibraryManager.library, {
         return { x: Number(xy[0]), y: Number(xy[1]) };
       },
     };
-    // For the benchmark, not part of the hook: frame CPU so far.
+    // For the benchmark, not part of the hook: whether the page rests, and frame CPU so far.
+    Module.bombcubeResting = function () { return Module._bombcube_resting(loop) !== 0; };
     Module.bombcubeBusy = function () {
       return { ms: Module._bombcube_busy_ms(loop), frames: Module._bombcube_busy_frames(loop) };
     };

@@ -137,6 +137,37 @@ void PageLoop::draw() {
         if (session_->covered()) painter_->drawCover(game_->input().viewport);
     });
     if (changed) SDL_RenderPresent(renderer_.get());
+    unchanged_ = changed ? 0 : unchanged_ + 1;
+    if (changed) wake();
+}
+
+void PageLoop::rest() {
+    // Only play that stands still rests: an advert's panel turns, and away
+    // or under the cover no frame runs.
+    if (resting_ || unchanged_ < kRestAfter || !session_->running() || ads_.showing()) return;
+    resting_ = true;
+    emscripten_pause_main_loop();
+    if (!tickPending_) {
+        tickPending_ = true;
+        emscripten_async_call(&PageLoop::onRestTick, this, kRestTickMs);
+    }
+}
+
+void PageLoop::restTick() {
+    tickPending_ = false;
+    if (!resting_) return;
+    animationFrame();
+    if (resting_ && !tickPending_) {
+        tickPending_ = true;
+        emscripten_async_call(&PageLoop::onRestTick, this, kRestTickMs);
+    }
+}
+
+void PageLoop::wake() {
+    if (!resting_) return;
+    resting_ = false;
+    unchanged_ = 0;
+    emscripten_resume_main_loop();
 }
 
 void PageLoop::animationFrame() {
@@ -181,6 +212,7 @@ void PageLoop::animationFrame() {
     draw();
     busyMs_ += emscripten_get_now() - nowMs;
     busyFrames_ += run;
+    rest();
     // Sound opens after the first frame; the browser lets it play from the first tap.
     if (!sound_) {
         sound_.emplace();
@@ -206,6 +238,8 @@ void PageLoop::synced(bool ok) {
 
 void PageLoop::hidden() {
     if (!ok_) return;
+    // Hidden, the page gets no animation frames at all; they come back with it.
+    wake();
     session_->background();
     if (sound_) sound_->hold(true);
     flush();
@@ -230,6 +264,7 @@ void PageLoop::flush() {
 }
 
 void PageLoop::back() {
+    wake();
     for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
         SDL_Event e{};
         e.type = type;

@@ -44,6 +44,18 @@ public:
     // The browser's animation frame: runs the game frames that are due and draws.
     static void onAnimationFrame(void* loop) { static_cast<PageLoop*>(loop)->animationFrame(); }
 
+    // While the picture stands still (kRestAfter frames in a row undrawn) the
+    // page gives up its animation frames, which cost the browser far more than
+    // the game's frames do, and runs the frames that are due from a timer
+    // every kRestTickMs instead (60 a second still, two or three at a time).
+    // A picture that changes, or any input (wake()), brings them back.
+    static constexpr std::uint64_t kRestAfter = 30;
+    static constexpr int kRestTickMs = 45;
+    static void onRestTick(void* loop) { static_cast<PageLoop*>(loop)->restTick(); }
+    // Input came: animation frames again, so the game answers within one.
+    void wake();
+    bool resting() const { return resting_; }
+
     // The page went to the background (hidden) or came back; it is being
     // closed. Hidden is the session's background: play in progress pauses,
     // the store commits and is written out at once, and no frame runs until
@@ -78,6 +90,8 @@ private:
     void measure();
     void pump();
     void draw();
+    void rest();
+    void restTick();
     void syncIfDue(bool urgent);
     // Writes what the store committed out to IndexedDB at once.
     void flush();
@@ -104,6 +118,8 @@ private:
     std::uint64_t committed_ = 0;  // transactions seen so far
     SyncPlan sync_;
     std::string whereText_;
+    std::uint64_t unchanged_ = 0;  // pictures in a row left undrawn
+    bool resting_ = false, tickPending_ = false;
     double busyMs_ = 0;
     std::uint64_t busyFrames_ = 0;
 };
