@@ -40,6 +40,22 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The page at rest plays nothing: its audio context, which otherwise keeps
+  // the browser's audio process mixing silence, is suspended until it wakes.
+  // Only a context that was running is suspended, and only that one resumed.
+  bombcube_page_rest: function (resting) {
+    var sdl = Module.SDL2;
+    var context = sdl && sdl.audioContext;
+    if (!context) return;
+    if (resting && context.state === 'running') {
+      Module.bombcubeRestSuspended = true;
+      context.suspend();
+    } else if (!resting && Module.bombcubeRestSuspended) {
+      Module.bombcubeRestSuspended = false;
+      context.resume();
+    }
+  },
+
   bombcube_page_notice: function (textPtr) {
     var text = UTF8ToString(textPtr);
     (Module.bombcubeNotice || function (t) { err(t); })(text);

@@ -17,6 +17,7 @@
 extern "C" {
 void bombcube_page_sync(void* loop);
 void bombcube_page_notice(const char* text);
+void bombcube_page_rest(int resting);
 }
 
 namespace host::webloop {
@@ -147,6 +148,7 @@ void PageLoop::rest() {
     if (resting_ || unchanged_ < kRestAfter || !session_->running() || ads_.showing()) return;
     resting_ = true;
     emscripten_pause_main_loop();
+    bombcube_page_rest(1);
     if (!tickPending_) {
         tickPending_ = true;
         emscripten_async_call(&PageLoop::onRestTick, this, kRestTickMs);
@@ -168,6 +170,7 @@ void PageLoop::wake() {
     resting_ = false;
     unchanged_ = 0;
     emscripten_resume_main_loop();
+    bombcube_page_rest(0);
 }
 
 void PageLoop::animationFrame() {
