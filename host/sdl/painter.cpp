@@ -430,7 +430,10 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
                 last = t->text();
             }
             const std::uint64_t age = game.frameCount() - when;
-            if (when != 0 && age < 12) letters *= 1 + 0.3f * (1 - static_cast<float>(age) / 12);
+            if (when != 0 && age < 12) {
+                letters *= 1 + 0.3f * (1 - static_cast<float>(age) / 12);
+                readClock_ = true;
+            }
         }
         drawText(t->text(), centre, letters, t->color(), t->align(), maxTextWidth);
     }
@@ -475,9 +478,8 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
         fillPolygon(at({radius * 0.1f, radius * 1.05f}), {{-radius * 0.12f, -radius * 0.3f}, {radius * 0.12f, -radius * 0.3f},
                                                           {radius * 0.12f, radius * 0.3f}, {-radius * 0.12f, radius * 0.3f}},
                     {0.25f, 0.22f, 0.2f, c.a}, degrees - 15);
-        // Twenty flickers a second of game time: the spark stands still while time does (the pause panel).
-        const float flicker =
-            0.7f + 0.3f * hashed(o.id(), static_cast<std::uint64_t>(std::max(0.0, game.gameTime()) * 20));
+        const float flicker = 0.7f + 0.3f * hashed(o.id(), flickerStep(game));
+        flickerRead_ = true;
         const Vec2 spark = at({radius * 0.28f, radius * 1.38f});
         glowAt(spark, radius * 0.75f * flicker, {1, 0.75f, 0.2f, 0.9f * c.a});
         disc(spark, radius * 0.16f * flicker, {1, 0.97f, 0.8f, c.a});
@@ -581,6 +583,11 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
     }
     case Look::Plain: break;
     }
+}
+
+std::uint64_t Painter::flickerStep(const Game& game) {
+    // Twenty flickers a second of game time: the spark stands still while time does (the pause panel).
+    return static_cast<std::uint64_t>(std::max(0.0, game.gameTime()) * 20);
 }
 
 void Painter::dim(const Viewport& v) {
@@ -719,6 +726,7 @@ void Painter::drawCueBursts(const Game& game) {
         if (!b || cue.frame > now) continue;
         const float age = static_cast<float>(now - cue.frame);
         if (age >= static_cast<float>(b->frames)) continue;
+        readClock_ = true;
         const float life = age / static_cast<float>(b->frames);
         const float t = age / 60;
         const std::uint64_t seed = cue.frame * 1000003u + static_cast<std::uint64_t>(std::abs(cue.at.x) * 1000) * 7919u +
@@ -762,6 +770,7 @@ void Painter::drawEdgeFlash(const Game& game, const Viewport& v) {
         if (age < kFrames) strength = std::max(strength, 1 - age / kFrames);
     }
     if (strength <= 0) return;
+    readClock_ = true;
     // Bands along the edges in flat steps, fading inward: flat blended fills
     // are the renderer's cheapest, and only the edges' pixels are touched.
     constexpr int kSteps = 6;
@@ -952,6 +961,7 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
 
     // The house advert shows the game itself: a cube turning among bombs.
     const float turn = static_cast<float>(ads.elapsedFrames()) * 1.5f;
+    readClock_ = true;
     drawShape(Renderer{{ShapeKind::Rect, {1, 1}, {0.95f, 0.8f, 0.15f, 1}}}, at({0, 1.9f}), {1.6f * unit, 1.6f * unit},
               turn);
     drawShape(Renderer{{ShapeKind::Circle, {1, 1}, {0.9f, 0.2f, 0.2f, 1}}}, at({-2.6f, 1.4f}),

@@ -105,6 +105,18 @@ public:
     std::uint64_t textureGeneration() const { return textureGeneration_; }
     // The renderer's draw blend mode as the painter last set it.
     bool blending() const { return blending_; }
+    // Whether what was drawn since forgetClock() depends on the clock (a
+    // flicker, a pop, a burst, a flash, the advert's turning cube), and not
+    // only on the scene: such a picture may change while the scene does not.
+    bool readClock() const { return readClock_; }
+    void forgetClock() {
+        readClock_ = false;
+        flickerRead_ = false;
+    }
+    // A bomb's spark flickers by game time, in steps: whether what was drawn
+    // since forgetClock() used a step, and the step a game is at.
+    bool readFlicker() const { return flickerRead_; }
+    static std::uint64_t flickerStep(const Game& game);
     // Texts rasterised since the painter was made (cache misses).
     std::size_t rasterised() const { return rasterised_; }
 
@@ -150,6 +162,7 @@ private:
     SDL_Renderer* renderer_;
     std::vector<DrawCall>* recording_ = nullptr;
     Picture* planning_ = nullptr;
+    bool readClock_ = false, flickerRead_ = false;
     std::uint64_t textureGeneration_ = 0;
     bool blending_ = false;
     FontHandle font_;

@@ -53,6 +53,12 @@ public:
     // a screenshot is read from the renderer). Returns whether the renderer
     // holds a new picture to present. Ends the painter's frame.
     bool frame(const std::function<void()>& paint, bool always = false);
+    // The same for a frame of `game`; `over` says what the host draws over or
+    // instead of the scene (flags: the cover, the advert's panel). When
+    // nothing the picture depends on changed since the last frame (the scene's
+    // state, `over`, the painter's textures and output) and that picture read
+    // no clock, the picture is not even made again.
+    bool frame(const Game& game, std::uint32_t over, const std::function<void()>& paint, bool always = false);
     // What is on screen is not known any more (the window was exposed or
     // resized, the renderer lost its targets): the next frame is drawn.
     void forget() { known_ = false; }
@@ -61,6 +67,7 @@ public:
     std::uint64_t skipped() const { return skipped_; }
 
 private:
+    bool present(const std::function<void()>& paint, bool always);
     // The renderer's pixels, RGBA, row after row.
     void readPixels(std::vector<std::uint8_t>& into) const;
     void check(const std::function<void()>& paint, bool changed);
@@ -71,9 +78,20 @@ private:
     bool checking_;
     bool known_ = false;
     std::uint64_t drawn_ = 0, skipped_ = 0;
+    // The state the last picture was made from, and whether it read a clock.
+    std::vector<std::uint32_t> state_, lastState_;
+    bool lastReadClock_ = true, lastReadFlicker_ = false;
+    std::uint64_t lastFlicker_ = 0;
+    bool reuse_ = false;  // this frame's picture is the last one, unmade
     // The check's: the picture on screen and the frame drawn anyway.
     std::vector<std::uint8_t> shownPixels_, drawnPixels_;
 };
+
+// Everything of the game that its picture can depend on but the clock: every
+// object's place, turn, scale, shown state, shape, colours, text, bar, touch
+// area, particles and parent, the viewport, the held object, the cues and
+// the main camera. Appended to `out` as words.
+void sceneState(const Game& game, std::vector<std::uint32_t>& out);
 
 // The window's picture drawn offscreen after every game frame, as the window
 // would draw it (the proof build's check in the driver and the bot).

@@ -407,6 +407,9 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         if (session.covered()) painter.drawCover(game.input().viewport);
     };
 
+    // What the window draws over or instead of the scene, for its Screen.
+    auto over = [&] { return (session.covered() ? 1u : 0u) | (ads.showing() ? 2u : 0u); };
+
     SteadyClock steady;
     FrameClock& clock = options.clock ? *options.clock : steady;
     int result = 0;
@@ -433,7 +436,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
                 if (options.wentAway && session.inBackground()) options.wentAway(session.played());
             }
             wasRunning = false;
-            if (session.covered() && screen.frame(draw)) SDL_RenderPresent(renderer.get());
+            if (session.covered() && screen.frame(game, over(), draw)) SDL_RenderPresent(renderer.get());
             if (options.clock) {
                 clock.sleepUntilNs(clock.nowNs() + 50'000'000);
             } else {
@@ -475,7 +478,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         if (!session.running()) continue;
         // A screenshot is read from the renderer: that frame is drawn whatever it shows.
         const bool shoot = last && !options.screenshot.empty();
-        if (screen.frame(draw, shoot)) {
+        if (screen.frame(game, over(), draw, shoot)) {
             // The pixels are read before the frame is presented, when they are still there.
             if (shoot) {
                 shot = true;

@@ -130,7 +130,8 @@ void PageLoop::pump() {
 
 void PageLoop::draw() {
     // An unchanged picture costs the page no WebGL work at all: the canvas keeps showing it.
-    const bool changed = screen_->frame([&] {
+    const std::uint32_t over = (session_->covered() ? 1u : 0u) | (ads_.showing() ? 2u : 0u);
+    const bool changed = screen_->frame(*game_, over, [&] {
         if (ads_.showing())
             painter_->drawAdvert(ads_, game_->input().viewport);
         else

@@ -77,7 +77,7 @@ struct Rig {
         return show();
     }
     bool show() {
-        return screen.frame([this] { paint(); });
+        return screen.frame(game, (covered ? 1u : 0u) | (ads.showing() ? 2u : 0u), [this] { paint(); });
     }
     // Runs frames until `n` in a row are left undrawn; false when that takes more than `limit`.
     bool settle(int n = 10, int limit = 900) {
