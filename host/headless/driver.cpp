@@ -85,11 +85,12 @@ std::unique_ptr<Prefs> openStore(const std::optional<std::filesystem::path>& sto
 class Runner {
 public:
     Runner(const Script& script, Prefs& prefs, std::ostream& out, const std::vector<game::Field>& fields,
-           const Photographer& photographer)
+           const Photographer& photographer, FrameWatch watch)
         : script_(script),
           out_(out),
           fields_(fields),
           photographer_(photographer),
+          watch_(std::move(watch)),
           prefs_(prefs),
           game_(Services{prefs_, ads_, web_}, game::scenes()),
           session_(game_, game::controls()) {
@@ -142,7 +143,7 @@ private:
             game_.input().press(game_.worldToScreen(world), o.id());
             for (std::int64_t i = 0; i < c.number; ++i) {
                 if (i > 0) game_.input().move(game_.worldToScreen(world));
-                session_.frame();
+                frame();
             }
             game_.input().release(game_.worldToScreen(world));
             frames(1);
@@ -191,7 +192,15 @@ private:
     }
 
     void frames(std::int64_t n) {
-        for (std::int64_t i = 0; i < n; ++i) session_.frame();
+        for (std::int64_t i = 0; i < n; ++i) frame();
+    }
+
+    void frame() {
+        // Away or under the cover no frame runs, and there is nothing to watch.
+        const bool runs = session_.running();
+        session_.frame();
+        if (!runs || !watch_) return;
+        if (std::string problem = watch_(game_); !problem.empty()) throw Stop{kExpectationFailed, std::move(problem)};
     }
 
     void screenshot(const Command& c) {
@@ -451,6 +460,7 @@ private:
     std::ostream& out_;
     const std::vector<game::Field>& fields_;
     const Photographer& photographer_;
+    FrameWatch watch_;
     Prefs& prefs_;
     ScriptedAds ads_;
     RecordingWeb web_;
@@ -526,7 +536,8 @@ std::optional<std::string> readFile(const std::string& file, std::string& error)
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Photographer photographer) {
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Photographer photographer,
+        FrameWatchMaker watch) {
     std::optional<std::filesystem::path> store;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -591,7 +602,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             err << "bombcube: cannot open the store " << shown(store->string()) << ": " << e.what() << '\n';
             return kBadInput;
         }
-        const int code = Runner(script, *prefs, out, fields, photographer).run(err);
+        const int code = Runner(script, *prefs, out, fields, photographer, watch ? watch() : FrameWatch{}).run(err);
         // The store says in one line what it lost.
         if (!prefs->finish()) return kNotSaved;
         if (code != kAllHeld) return code;
