@@ -32,6 +32,7 @@
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 std::filesystem::path lastSessionPath(const std::filesystem::path& store) {
     return store.parent_path() / "last.play";
 }
@@ -49,6 +50,7 @@ bool writeFile(const std::filesystem::path& file, const std::string& text) {
 
 // The exit code of a run whose profile changes could not be saved.
 constexpr int kNotSaved = 3;
+#endif
 
 int playInWindow(const std::vector<std::string>& args) {
     auto parsed = host::sdl::parseWindowOptions(args);
@@ -57,6 +59,11 @@ int playInWindow(const std::vector<std::string>& args) {
         return 2;
     }
     auto options = std::get<host::sdl::WindowOptions>(parsed);
+#ifdef __EMSCRIPTEN__
+    // Under node there is no window, and the browser build links no SQLite for its profile.
+    std::cerr << "bombcube: this build plays in a browser page or runs --headless scripts; the window needs the native build\n";
+    return 2;
+#else
     try {
         using Origin = host::SqlitePrefs::Origin;
         const std::filesystem::path storePath =
@@ -98,6 +105,7 @@ int playInWindow(const std::vector<std::string>& args) {
         std::cerr << "bombcube: " << e.what() << "\n";
         return 1;
     }
+#endif
 }
 
 // The driver's screenshots: the window's painter on an offscreen software surface.

@@ -79,7 +79,12 @@ std::string text(Color c) { return list({c.r, c.g, c.b, c.a}); }
 bool near(float got, float want, float tolerance) { return std::fabs(got - want) <= tolerance; }
 
 std::unique_ptr<Prefs> openStore(const std::optional<std::filesystem::path>& store) {
+#ifdef __EMSCRIPTEN__
+    // The browser build keeps its profile in IndexedDB and links no SQLite.
+    if (store) throw RefusedStore("this build has no store file; --store needs the native build");
+#else
     if (store) return std::make_unique<SqlitePrefs>(*store, SqlitePrefs::Origin::Given);
+#endif
     return std::make_unique<MemoryPrefs>();
 }
 

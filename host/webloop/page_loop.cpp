@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 
 #include "host/prefs.h"
 #include "scenes/Controls.h"
@@ -15,30 +14,15 @@
 
 // The page's side (host/webloop/page.js).
 extern "C" {
-void bombcube_page_sync(void* loop);
+void bombcube_page_commit(void* loop, const char* records);
 void bombcube_page_notice(const char* text);
+void bombcube_page_purchased();
 }
 
 namespace host::webloop {
 
-namespace {
-
-std::unique_ptr<Prefs> openStore(const std::string& profile) {
-    if (!profile.empty()) {
-        try {
-            return std::make_unique<SqlitePrefs>(profile);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "bombcube: %s\n", e.what());
-            bombcube_page_notice("The saved profile cannot be opened: this game plays without saving.");
-        }
-    }
-    return std::make_unique<MemoryPrefs>();
-}
-
-}  // namespace
-
-PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
-    storeOnDisk_ = dynamic_cast<SqlitePrefs*>(prefs_.get()) != nullptr;
+PageLoop::PageLoop(std::map<std::string, std::int32_t> records, bool kept)
+    : prefs_(std::make_unique<WebPrefs>(std::move(records), kept)) {
     game_ = std::make_unique<Game>(Services{*prefs_, ads_, web_}, game::scenes());
     game_->loadScene(game::startScene());
     session_ = std::make_unique<Session>(*game_, game::controls());
@@ -132,6 +116,13 @@ void PageLoop::draw() {
 void PageLoop::animationFrame() {
     if (!ok_) return;
     fitCanvas();
+    if (away_) {
+        // Another tab plays: what is pressed on this page meanwhile is no play.
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        return;
+    }
     if (!session_->running()) {
         // Away, or back under the cover: no frame runs and no game time
         // passes; the cover shows over the last frame until its tap.
@@ -162,6 +153,15 @@ void PageLoop::animationFrame() {
         if (sound_ && sound_->on() != session_->soundOn()) sound_->setOn(session_->soundOn());
         if (sound_) sound_->play(game_->cues());
     }
+    // The browser is asked to keep the profile once it holds something bought.
+    if (game_->sceneName() != sceneSeen_) {
+        sceneSeen_ = game_->sceneName();
+        purchases_ = 0;
+    }
+    if (const std::int64_t bought = game_->cues().count("purchase"); bought != purchases_) {
+        purchases_ = bought;
+        if (bought > 0) bombcube_page_purchased();
+    }
     if (prefs_->transactions() != committed_) {
         committed_ = prefs_->transactions();
         sync_.changed();
@@ -179,34 +179,69 @@ void PageLoop::animationFrame() {
 }
 
 void PageLoop::syncIfDue(bool urgent) {
-    if (!storeOnDisk_) return;
+    if (!prefs_->kept() || away_ || !prefs_->owed()) return;
     const double nowMs = emscripten_get_now();
     if (!sync_.due(nowMs, urgent)) return;
     sync_.started(nowMs);
-    bombcube_page_sync(this);
+    const std::string records = recordsText(prefs_->take());
+    bombcube_page_commit(this, records.c_str());
 }
 
-void PageLoop::synced(bool ok) {
+void PageLoop::committed(int status) {
+    const bool ok = status == 0;
+    prefs_->landed(ok);
     sync_.finished(ok);
-    if (!ok) bombcube_page_notice("The profile could not be saved in this browser; progress may be lost.");
+    if (status == 2) return;  // the page lets go of the profile: another tab plays it
+    if (ok && failing_) bombcube_page_notice("The profile is saved again.");
+    if (!ok && !failing_) bombcube_page_notice("The profile could not be saved: the game keeps trying.");
+    failing_ = !ok;
     // A change made while the write was in flight is written next, at once
     // when the page has gone to the background meanwhile.
+    if (prefs_->owed()) sync_.changed();
     syncIfDue(session_->inBackground());
 }
 
-void PageLoop::hidden() {
+void PageLoop::storeLost() {
+    prefs_->oweAll();
+    if (prefs_->owed()) sync_.changed();
+    syncIfDue(session_->inBackground());
+}
+
+void PageLoop::letGo(bool commitFirst) {
+    if (!ok_ || away_) return;
+    session_->background();
+    if (sound_) sound_->hold(true);
+    if (commitFirst) {
+        prefs_->commit();
+        flush();
+    }
+    away_ = true;
+}
+
+void PageLoop::takeBack(std::map<std::string, std::int32_t> records) {
     if (!ok_) return;
+    prefs_->reload(std::move(records));
+    committed_ = prefs_->transactions();
+    sync_ = {};
+    failing_ = false;
+    away_ = false;
+    // Back under the cover: the first tap shows the paused game.
+    session_->foreground();
+}
+
+void PageLoop::hidden() {
+    if (!ok_ || away_) return;
     session_->background();
     if (sound_) sound_->hold(true);
     flush();
 }
 
 void PageLoop::shown() {
-    if (ok_) session_->foreground();
+    if (ok_ && !away_) session_->foreground();
 }
 
 void PageLoop::closing() {
-    if (!ok_) return;
+    if (!ok_ || away_) return;
     prefs_->commit();
     flush();
 }
@@ -216,6 +251,7 @@ void PageLoop::flush() {
         committed_ = prefs_->transactions();
         sync_.changed();
     }
+    // Hidden or closing: at once, or as soon as the one in flight has landed.
     syncIfDue(true);
 }
 
@@ -251,6 +287,32 @@ const std::string& PageLoop::whereText(const std::string& name) {
         whereText_ = buf;
     }
     return whereText_;
+}
+
+}  // namespace host::webloop
+
+namespace host::webloop {
+
+const std::string& PageLoop::buttonsText() {
+    buttonsText_.clear();
+    for (const Object* o : game_->objects()) {
+        if (o->space() != Space::Screen || !o->pointerArea() || o->destroyed() || !o->shown()) continue;
+        // The area a touch takes the button in: its own, or the smallest touch target around its centre.
+        const Vec3 c = o->position();
+        const Vec3 s = o->worldScale();
+        const Vec2 a = *o->pointerArea();
+        const float w = std::max(std::abs(a.x * s.x), Game::kMinTouch), h = std::max(std::abs(a.y * s.y), Game::kMinTouch);
+        const Vec2 p0 = sdl::pixelToPoint(game_->viewToScreen({c.x - w / 2, c.y + h / 2}), size_.windowW, size_.windowH,
+                                          size_.outputW, size_.outputH);
+        const Vec2 p1 = sdl::pixelToPoint(game_->viewToScreen({c.x + w / 2, c.y - h / 2}), size_.windowW, size_.windowH,
+                                          size_.outputW, size_.outputH);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " %.2f %.2f %.2f %.2f\n", static_cast<double>(std::min(p0.x, p1.x)),
+                      static_cast<double>(std::min(p0.y, p1.y)), static_cast<double>(std::abs(p1.x - p0.x)),
+                      static_cast<double>(std::abs(p1.y - p0.y)));
+        buttonsText_ += o->name() + buf;
+    }
+    return buttonsText_;
 }
 
 }  // namespace host::webloop
