@@ -103,3 +103,33 @@ export function gameOn(page, { settle = 2, sceneTimeout = 10000 } = {}) {
   };
   return { scene, where, untilScene, frames, tapAt, tap };
 }
+
+// A headless Chromium on a profile folder the caller keeps (and removes): a
+// browser killed on it and started again finds what it had stored. The same
+// options as launchChromium's.
+export async function launchChromiumOn(profile) {
+  const args = [
+    '--headless=new', '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-extensions', '--disable-default-apps',
+    '--no-proxy-server', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM, userDataDir: profile, args, headless: true, protocolTimeout: 30000,
+  });
+  return { browser, profile, refused: [] };
+}
+
+// Ends a browser at once by its process id (SIGKILL) and waits until it has gone.
+export async function killBrowser(browser) {
+  const child = browser.process();
+  if (!child || child.exitCode !== null || child.signalCode !== null) return;
+  const gone = new Promise((resolve) => child.once('exit', resolve));
+  try {
+    process.kill(child.pid, 'SIGKILL');
+  } catch {
+    return;
+  }
+  await gone;
+}
