@@ -259,9 +259,13 @@ async function twoTabs({ engine, address }, first) {
   }
 }
 
-// "Play here" while the playing tab is frozen: after 3 s the new tab takes
-// the lock and the owner record anyway; the frozen tab, thawed, writes nothing.
-async function frozenTab({ engine, address }) {
+// "Play here" while the playing tab cannot answer. `how`: "frozen" (CDP's
+// frozen lifecycle state: this Chromium still hands a frozen page its
+// BroadcastChannel messages, so it may answer late or not at all) or "hung"
+// (its script busy for 8 s: no answer can come, and the new tab takes the
+// lock and the owner record after 3 s). Either way nothing committed is lost
+// and the old tab, back, writes nothing.
+async function unansweringTab({ engine, address }, how) {
   const b = await engine.launch();
   try {
     await (await seed(b, address)).close();
@@ -272,24 +276,29 @@ async function frozenTab({ engine, address }) {
     const second = await gamePage(b, address);
     await untilTabs(second, 'bombcube is open in another tab');
     const cdp = await a.createCDPSession();
-    await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    let hung = null;
+    if (how === 'frozen') await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    else hung = a.evaluate(() => { const until = Date.now() + 8000; while (Date.now() < until); });
     const asked = Date.now();
     await second.bringToFront();
     await second.click('#play-here');
     await untilPlaying(second, 15000);
     const waited = Date.now() - asked;
-    expect(waited >= 2900, `took over after ${waited} ms, before the 3 s for an answer`);
-    expectEqual(await prefs(second, MONEY_STOCK), { Money: 100000, xBigBariers: 2 }, 'B on taking over from the frozen tab');
+    log(`  ${how}: the new tab played ${waited} ms after "Play here"`);
+    if (how === 'hung') expect(waited >= 2900 && waited < 7000, `took over after ${waited} ms, not after the 3 s for an answer`);
+    expectEqual(await prefs(second, MONEY_STOCK), { Money: 100000, xBigBariers: 2 }, 'B on taking over');
     await buyBigBarrier(second);
     await untilSaved(second);
     const tool = await toolPage(b, address);
     const stored = (await readDb(tool)).prefs;
-    await cdp.send('Page.setWebLifecycleState', { state: 'active' });
-    await untilTabs(a, 'bombcube is playing in another tab');
-    // Thawed, A plays a little: whatever it tries to write is refused.
-    await sleep(1200);
-    expectEqual((await readDb(tool)).prefs, stored, 'the store after the frozen tab thawed');
     expectEqual({ Money: stored.Money, xBigBariers: stored.xBigBariers }, { Money: 50000, xBigBariers: 3 }, 'stored after B\'s purchase');
+    if (how === 'frozen') await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+    else await hung;
+    await untilTabs(a, 'bombcube is playing in another tab');
+    // Back, A runs a little: whatever it tries to write is refused.
+    await sleep(1200);
+    expectEqual((await readDb(tool)).prefs, stored, 'the store after the old tab came back');
+    expectEqual(await storeOf(second).then((st) => st.state), 'playing', 'B after the old tab came back');
   } finally {
     await b.close();
   }
@@ -340,27 +349,40 @@ async function lostDatabase({ engine, address }, how) {
   }
 }
 
-// Every write refused for want of space: the notice, then once space is
-// back, the save (and the notice that it is saved again).
+// Every write refused for want of space, then space again: the notice, then
+// the save (and the notice that it is saved again). CDP's
+// Storage.overrideQuotaForOrigin does not make this Chromium (156) refuse the
+// profile's small transactions, so the page's own puts refuse, as a full
+// disk's would: each throws QuotaExceededError, which aborts its transaction.
 async function quota({ engine, address }) {
   const b = await engine.launch();
   try {
     await (await seed(b, address)).close();
-    const page = await gamePage(b, address);
+    const page = await gamePage(b, address, {
+      before: () => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (...args) {
+          if (window.storageFull && this.name === 'prefs') throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+          return put.apply(this, args);
+        };
+      },
+    });
     await untilPlaying(page);
     await toShop(page);
-    const cdp = await page.createCDPSession();
-    const origin = new URL(address).origin;
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+    await page.evaluate(() => { window.storageFull = true; });
     const g = gameOn(page);
     await g.tap('goodBigBarier');
     await g.tap('BuyButtonShop');
     await page.waitForFunction(() => window.bombcube.store().failures >= 2, { timeout: 10000 });
     const shown = await notice(page);
     expect(shown && /could not be saved/.test(shown.text), `the notice said ${JSON.stringify(shown)}`);
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+    const tool = await toolPage(b, address);
+    expectEqual((await readDb(tool)).prefs.Money, 150000, 'stored money while writes fail');
+    await page.bringToFront();
+    await page.evaluate(() => { window.storageFull = false; });
     await page.waitForFunction(() => document.getElementById('notice').textContent.includes('saved again'), { timeout: 10000 });
     await untilSaved(page);
+    expectEqual((await readDb(tool)).prefs.Money, 100000, 'stored money once there is space');
     await page.reload({ waitUntil: 'load' });
     await untilPlaying(page);
     expectEqual(await prefs(page, MONEY_STOCK), { Money: 100000, xBigBariers: 2 }, 'the purchase after the reload');
@@ -424,8 +446,10 @@ async function noWebLocks({ engine, address }) {
     expect(shown && /cannot both keep progress/.test(shown.text), `the notice: ${JSON.stringify(shown)}`);
     const second = await gamePage(b, address, { before });
     await untilPlaying(second);
-    await buyBigBarrier(a);
-    await untilTabs(a, 'bombcube is playing in another tab');
+    // A plays on towards a purchase; its first commit is refused and it stops
+    // there, wherever that is (so the walk may never end: it is left behind).
+    buyBigBarrier(a).catch(() => {});
+    await untilTabs(a, 'bombcube is playing in another tab', 20000);
     const tool = await toolPage(b, address);
     const stored = (await readDb(tool)).prefs;
     expectEqual({ Money: stored.Money, xBigBariers: stored.xBigBariers }, { Money: 150000, xBigBariers: 1 }, 'stored after the refused write');
@@ -611,9 +635,10 @@ async function noticePlace({ engine, address }, size) {
 const TESTS = [
   ['two tabs: A buys, B takes over by "Play here" (A answers), buys, A takes back', (e) => twoTabs(e, 'A')],
   ['two tabs: B takes over at once, buys, A takes back and buys', (e) => twoTabs(e, 'B')],
-  ['"Play here" with the playing tab frozen: taken after 3 s; thawed, it writes nothing', frozenTab],
+  ['"Play here" with the playing tab frozen (CDP): nothing lost; thawed, it writes nothing', (e) => unansweringTab(e, 'frozen'), 'cdp'],
+  ['"Play here" with the playing tab hung: taken after 3 s; back, it writes nothing', (e) => unansweringTab(e, 'hung')],
   ['the database deleted by another page during play: the purchase is kept', (e) => lostDatabase(e, 'deleted')],
-  ['the database closed under the page (cleared site data): the purchase is kept', (e) => lostDatabase(e, 'cleared')],
+  ['the database closed under the page (cleared site data): the purchase is kept', (e) => lostDatabase(e, 'cleared'), 'cdp'],
   ['writes refused for want of space: the notice, then the save', quota],
   ['a private window keeps a purchase through a reload', privateWindow],
   ['no IndexedDB: the game plays and says so once', noIndexedDb],
@@ -625,8 +650,8 @@ const TESTS = [
   ['the notice meets no button at 390 x 844', (e) => noticePlace(e, [390, 844])],
   ['the notice meets no button at 1280 x 720', (e) => noticePlace(e, [1280, 720])],
 ];
-// Which engines each test is for (Chromium's CDP calls are Chromium's alone).
-const CDP_ONLY = new Set([frozenTab, quota]);
+// A test marked 'cdp' drives the browser through Chromium's DevTools protocol
+// and runs on engines that have it only.
 const LIMIT_MS = 90000;
 
 const only = process.env.BOMBCUBE_PROFILE_TESTS ? new RegExp(process.env.BOMBCUBE_PROFILE_TESTS) : null;
@@ -634,9 +659,9 @@ const { server, address } = await startServer(site);
 let failed = 0;
 try {
   for (const engine of [chromium]) {
-    for (const [name, fn] of TESTS) {
+    for (const [name, fn, needs] of TESTS) {
       if (only && !only.test(name)) continue;
-      if (CDP_ONLY.has(fn) && !engine.cdp) continue;
+      if (needs === 'cdp' && !engine.cdp) continue;
       const label = `${engine.name}: ${name}`;
       const t0 = Date.now();
       let timer;
