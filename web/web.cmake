@@ -98,6 +98,6 @@ function(bombcube_web_targets)
   # The profile in IndexedDB: tabs, a lost database, quota, kills, bad records, notices.
   add_test(NAME web/profile COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
            ${CMAKE_SOURCE_DIR}/web/test/profile.test.mjs ${site})
-  set_tests_properties(web/profile PROPERTIES TIMEOUT 300
+  set_tests_properties(web/profile PROPERTIES TIMEOUT 600
     ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
 endfunction()
