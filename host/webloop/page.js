@@ -25,6 +25,9 @@ mergeInto(LibraryManager.library, {
     ANSWER_MS: 3000,
     // How long a tab that lets go waits for its last commit.
     LET_GO_MS: 2000,
+    // How long a page that opens waits for the lock before it shows that
+    // another tab has the profile.
+    RELOAD_MS: 500,
 
     tab: '',
     generation: 0,
@@ -368,10 +371,23 @@ mergeInto(LibraryManager.library, {
         S.play();
         return;
       }
-      S.hold({ ifAvailable: true }).then(function (held) {
+      // A page reloaded in this tab may find its own earlier page still
+      // letting go of the lock: it waits a moment before it says that
+      // another tab has the profile.
+      var withdraw = typeof AbortController === 'function' ? new AbortController() : null;
+      var waiting = setTimeout(function () {
+        if (withdraw) withdraw.abort();
+        else S.tabs('bombcube is open in another tab');
+      }, S.RELOAD_MS);
+      S.hold(withdraw ? { signal: withdraw.signal } : { ifAvailable: true }).then(function (held) {
+        clearTimeout(waiting);
         if (held) S.play();
         else S.tabs('bombcube is open in another tab');
-      }, function (e) { S.unkept(e); });
+      }, function (e) {
+        clearTimeout(waiting);
+        if (e && e.name === 'AbortError') S.tabs('bombcube is open in another tab');
+        else S.unkept(e);
+      });
     },
   },
 

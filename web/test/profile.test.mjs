@@ -631,6 +631,49 @@ async function noticePlace({ engine, address }, size) {
   }
 }
 
+// The database emscripten's file system kept the old profile file in goes,
+// silently, and the game starts as on a first visit.
+async function oldDatabase({ engine, address }) {
+  const b = await engine.launch();
+  try {
+    const tool = await toolPage(b, address);
+    await tool.evaluate(() => new Promise((resolve, reject) => {
+      const r = indexedDB.open('/profile', 21);
+      r.onupgradeneeded = () => r.result.createObjectStore('FILE_DATA').put({ contents: new Uint8Array(16) }, '/profile/profile.db');
+      r.onsuccess = () => { r.result.close(); resolve(); };
+      r.onerror = () => reject(r.error);
+    }));
+    const names = () => tool.evaluate(() => indexedDB.databases().then((list) => list.map((d) => d.name).sort()));
+    expectEqual(await names(), ['/profile'], 'databases before the visit');
+    const page = await gamePage(b, address);
+    await untilPlaying(page);
+    await tool.waitForFunction(() => indexedDB.databases().then((list) => !list.some((d) => d.name === '/profile')), { timeout: 10000, polling: 100 });
+    expectEqual(await names(), ['bombcube'], 'databases after the visit');
+    expectEqual(await notice(page), null, 'a notice');
+    expectEqual(await prefs(page, ['Level', 'Money']), { Level: 0, Money: 0 }, 'the profile');
+  } finally {
+    await b.close();
+  }
+}
+
+// A reload finds the profile its own earlier page held, not "another tab".
+async function reloads({ engine, address }) {
+  const b = await engine.launch();
+  try {
+    await (await seed(b, address)).close();
+    const page = await gamePage(b, address);
+    for (let k = 0; k < 4; ++k) {
+      await untilPlaying(page);
+      expectEqual(await tabsText(page), '', `the other-tab page after reload ${k}`);
+      await page.reload({ waitUntil: 'load' });
+    }
+    await untilPlaying(page);
+    expectEqual(await prefs(page, MONEY_STOCK), { Money: 150000, xBigBariers: 1 }, 'the profile after the reloads');
+  } finally {
+    await b.close();
+  }
+}
+
 // ------------------------------------------------------------ the run
 const TESTS = [
   ['two tabs: A buys, B takes over by "Play here" (A answers), buys, A takes back', (e) => twoTabs(e, 'A')],
@@ -644,6 +687,8 @@ const TESTS = [
   ['no IndexedDB: the game plays and says so once', noIndexedDb],
   ['no Web Locks: the owner record decides and the page says so once', noWebLocks],
   ['the browser killed after a purchase: money and stock both old or both new', killed],
+  ['the old file system\'s database is deleted, silently', oldDatabase],
+  ['reloads: each finds the profile its own, not another tab\'s', reloads],
   ['a bad record: the others load, the notice names it, it stays until its key is written', badRecord],
   ['a first visit shows no notice and asks nothing; a purchase asks to keep the storage', noFalseAlarm],
   ['the notice meets no button at 844 x 390, goes after 5 s or a tap that reaches nothing', (e) => noticePlace(e, [844, 390])],
