@@ -133,3 +133,25 @@ export async function killBrowser(browser) {
   }
   await gone;
 }
+
+// Debian's Firefox ESR, headless, over WebDriver BiDi, with a temporary
+// profile (or `profile`, kept by the caller) that asks nothing of the network.
+const FIREFOX = process.env.BOMBCUBE_FIREFOX || '/usr/bin/firefox-esr';
+export async function launchFirefox(kept) {
+  const profile = kept || fs.mkdtempSync(path.join(os.tmpdir(), 'bombcube-firefox-'));
+  try {
+    const browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: FIREFOX, userDataDir: profile, headless: true, protocolTimeout: 30000,
+      extraPrefsFirefox: {
+        'app.update.enabled': false, 'browser.safebrowsing.malware.enabled': false,
+        'browser.safebrowsing.phishing.enabled': false, 'datareporting.policy.dataSubmissionEnabled': false,
+        'network.captive-portal-service.enabled': false, 'network.connectivity-service.enabled': false,
+        'media.autoplay.default': 0, 'dom.serviceWorkers.testing.enabled': true,
+      },
+    });
+    return { browser, profile, refused: [] };
+  } catch (e) {
+    if (!kept) fs.rmSync(profile, { recursive: true, force: true });
+    throw e;
+  }
+}

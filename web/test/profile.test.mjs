@@ -11,7 +11,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { gameOn, killBrowser, launchChromium, launchChromiumOn, phone, refuseOffLoopback, startServer, stop } from './chromium.mjs';
+import { gameOn, killBrowser, launchChromium, launchChromiumOn, launchFirefox, phone, refuseOffLoopback, startServer, stop } from './chromium.mjs';
 
 const site = process.argv[2];
 if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
@@ -50,6 +50,19 @@ const chromium = {
   },
   async launchOn(profile) {
     const { browser, refused } = await launchChromiumOn(profile);
+    return wrap(browser, profile, refused, false);
+  },
+};
+// Firefox ESR over WebDriver BiDi: no DevTools protocol.
+const firefox = {
+  name: 'firefox-esr',
+  cdp: false,
+  async launch() {
+    const { browser, profile, refused } = await launchFirefox();
+    return wrap(browser, profile, refused, true);
+  },
+  async launchOn(profile) {
+    const { browser, refused } = await launchFirefox(profile);
     return wrap(browser, profile, refused, false);
   },
 };
@@ -120,13 +133,14 @@ const prefs = (page, keys) => page.evaluate((k) => Object.fromEntries(k.map((key
 const untilSaved = (page, timeout = 10000) =>
   page.waitForFunction(() => !window.bombcube.store().busy, { timeout, polling: 20 });
 
-// A page of the origin that is not the game (the manifest), for reading and
-// writing the database as another page would.
+// A page of the origin that is not the game (its icon: an image document
+// opens in every engine, where Firefox would download the manifest), for
+// reading and writing the database as another page would.
 async function toolPage(b, address, context) {
   const page = await (context || b.browser.defaultBrowserContext()).newPage();
   await page.setRequestInterception(true);
   page.on('request', (request) => refuseOffLoopback(request, b.refused));
-  await page.goto(address + 'manifest.webmanifest');
+  await page.goto(address + 'icon-192.png');
   return page;
 }
 // The database as it is: { prefs, owner }; null when there is none.
@@ -703,7 +717,9 @@ const only = process.env.BOMBCUBE_PROFILE_TESTS ? new RegExp(process.env.BOMBCUB
 const { server, address } = await startServer(site);
 let failed = 0;
 try {
-  for (const engine of [chromium]) {
+  const engines = { chromium, firefox };
+  const wanted = (process.env.BOMBCUBE_PROFILE_ENGINES || 'chromium').split(',');
+  for (const engine of wanted.map((n) => engines[n]).filter(Boolean)) {
     for (const [name, fn, needs] of TESTS) {
       if (only && !only.test(name)) continue;
       if (needs === 'cdp' && !engine.cdp) continue;
