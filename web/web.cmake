@@ -100,4 +100,9 @@ function(bombcube_web_targets)
            ${CMAKE_SOURCE_DIR}/web/test/profile.test.mjs ${site})
   set_tests_properties(web/profile PROPERTIES TIMEOUT 600
     ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
+  # The same in Firefox ESR, the tests that need no DevTools protocol.
+  add_test(NAME web/profile_firefox COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
+           ${CMAKE_SOURCE_DIR}/web/test/profile.test.mjs ${site})
+  set_tests_properties(web/profile_firefox PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
+    ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs;BOMBCUBE_PROFILE_ENGINES=firefox")
 endfunction()

@@ -318,6 +318,35 @@ async function unansweringTab({ engine, address }, how) {
   }
 }
 
+// "Play here" while the profile's lock is held by a page that never answers
+// (a page of the origin that takes the lock and ignores the channel): after
+// 3 s the new tab takes the lock, whose holder learns it lost it.
+async function silentHolder({ engine, address }) {
+  const b = await engine.launch();
+  try {
+    const tool = await seed(b, address);
+    await tool.evaluate(() => {
+      window.lockLost = null;
+      navigator.locks.request('bombcube-profile', () => new Promise(() => {}))
+        .catch((e) => { window.lockLost = e.name; });
+    });
+    const page = await gamePage(b, address);
+    await untilTabs(page, 'bombcube is open in another tab');
+    const asked = Date.now();
+    await page.click('#play-here');
+    await untilPlaying(page, 15000);
+    const waited = Date.now() - asked;
+    expect(waited >= 2900 && waited < 7000, `took over after ${waited} ms, not after the 3 s for an answer`);
+    expectEqual(await prefs(page, MONEY_STOCK), { Money: 150000, xBigBariers: 1 }, 'the profile on taking over');
+    expectEqual(await tool.evaluate(() => window.lockLost), 'AbortError', 'what the old holder heard');
+    await buyBigBarrier(page);
+    await untilSaved(page);
+    expectEqual((await readDb(tool)).prefs.Money, 100000, 'stored after the purchase');
+  } finally {
+    await b.close();
+  }
+}
+
 // The database deleted by another page of the origin, or closed under the
 // page by the browser (cleared site data): the next purchase is kept, and
 // so is the rest of the profile.
@@ -693,14 +722,15 @@ const TESTS = [
   ['two tabs: A buys, B takes over by "Play here" (A answers), buys, A takes back', (e) => twoTabs(e, 'A')],
   ['two tabs: B takes over at once, buys, A takes back and buys', (e) => twoTabs(e, 'B')],
   ['"Play here" with the playing tab frozen (CDP): nothing lost; thawed, it writes nothing', (e) => unansweringTab(e, 'frozen'), 'cdp'],
-  ['"Play here" with the playing tab hung: taken after 3 s; back, it writes nothing', (e) => unansweringTab(e, 'hung')],
+  ['"Play here" with the playing tab hung: taken after 3 s; back, it writes nothing', (e) => unansweringTab(e, 'hung'), 'chromium'],
+  ['"Play here" with the lock held by a page that never answers: taken after 3 s', silentHolder],
   ['the database deleted by another page during play: the purchase is kept', (e) => lostDatabase(e, 'deleted')],
   ['the database closed under the page (cleared site data): the purchase is kept', (e) => lostDatabase(e, 'cleared'), 'cdp'],
   ['writes refused for want of space: the notice, then the save', quota],
   ['a private window keeps a purchase through a reload', privateWindow],
   ['no IndexedDB: the game plays and says so once', noIndexedDb],
   ['no Web Locks: the owner record decides and the page says so once', noWebLocks],
-  ['the browser killed after a purchase: money and stock both old or both new', killed],
+  ['the browser killed after a purchase: money and stock both old or both new', killed, 'chromium'],
   ['the old file system\'s database is deleted, silently', oldDatabase],
   ['reloads: each finds the profile its own, not another tab\'s', reloads],
   ['a bad record: the others load, the notice names it, it stays until its key is written', badRecord],
@@ -710,9 +740,19 @@ const TESTS = [
   ['the notice meets no button at 1280 x 720', (e) => noticePlace(e, [1280, 720])],
 ];
 // A test marked 'cdp' drives the browser through Chromium's DevTools protocol
-// and runs on engines that have it only.
+// and runs on engines that have it only. Two run in Chromium only for now:
+// "hung" (Firefox keeps same-site tabs in one content process, so one busy
+// tab stalls the other too) and "killed" (puppeteer's Firefox launcher
+// cannot yet start again on a profile whose browser was killed).
 const LIMIT_MS = 90000;
 
+// Firefox ESR comes with tools/install-deps.sh --web on a machine set up for
+// it; where it is missing its run is shown as skipped, not passed.
+const firefoxAsked = (process.env.BOMBCUBE_PROFILE_ENGINES || '').split(',').includes('firefox');
+if (firefoxAsked && !fs.existsSync(process.env.BOMBCUBE_FIREFOX || '/usr/bin/firefox-esr')) {
+  console.log('profile test: no firefox-esr on this machine');
+  process.exit(77);
+}
 const only = process.env.BOMBCUBE_PROFILE_TESTS ? new RegExp(process.env.BOMBCUBE_PROFILE_TESTS) : null;
 const { server, address } = await startServer(site);
 let failed = 0;
@@ -723,6 +763,7 @@ try {
     for (const [name, fn, needs] of TESTS) {
       if (only && !only.test(name)) continue;
       if (needs === 'cdp' && !engine.cdp) continue;
+      if (needs === 'chromium' && engine !== chromium) continue;
       const label = `${engine.name}: ${name}`;
       const t0 = Date.now();
       let timer;
