@@ -38,12 +38,14 @@
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 std::filesystem::path lastSessionPath(const std::filesystem::path& store) {
     return store.parent_path() / "last.play";
 }
 
 // The exit code of a run whose profile changes (or the recording asked for) could not be saved.
 constexpr int kNotSaved = 3;
+#endif
 
 int playInWindow(const std::vector<std::string>& args) {
     auto parsed = host::sdl::parseWindowOptions(args);
@@ -52,6 +54,11 @@ int playInWindow(const std::vector<std::string>& args) {
         return 2;
     }
     auto options = std::get<host::sdl::WindowOptions>(parsed);
+#ifdef __EMSCRIPTEN__
+    // Under node there is no window, and the browser build links no SQLite for its profile.
+    std::cerr << "bombcube: this build plays in a browser page or runs --headless scripts; the window needs the native build\n";
+    return 2;
+#else
     try {
         using Origin = host::SqlitePrefs::Origin;
         const std::filesystem::path storePath =
@@ -115,6 +122,7 @@ int playInWindow(const std::vector<std::string>& args) {
         std::cerr << "bombcube: " << e.what() << "\n";
         return 1;
     }
+#endif
 }
 
 // The driver's screenshots: the window's painter on an offscreen software surface.

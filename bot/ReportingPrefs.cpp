@@ -15,16 +15,20 @@ ReportingPrefs::ReportingPrefs(host::Prefs& inner, int fd) : inner_(inner), fd_(
     std::string open = "open";
     for (const auto& [key, value] : inner.all()) open += " " + key + "=" + std::to_string(value);
     line(open);
+#ifndef __EMSCRIPTEN__  // the browser build has no store file, and links no SQLite
     file_ = dynamic_cast<host::SqlitePrefs*>(&inner);
     if (file_) file_->watch([this](const std::map<std::string, std::int32_t>& holds, bool committed) {
         report(holds, committed);
     });
+#endif
 }
 
 ReportingPrefs::~ReportingPrefs() {
     if (!file_) return;
     inner_.settle();
+#ifndef __EMSCRIPTEN__
     file_->watch(nullptr);
+#endif
 }
 
 void ReportingPrefs::report(const std::map<std::string, std::int32_t>& holds, bool committed) const {

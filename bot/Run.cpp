@@ -145,11 +145,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const Options& o = std::get<Options>(parsed);
     if (o.reportFd >= 0) std::signal(SIGPIPE, SIG_IGN);  // a watcher that has gone is no reason to stop
 
-    std::unique_ptr<host::SqlitePrefs> file;
+    std::unique_ptr<host::Prefs> file;  // the --store file
     if (o.store) {
         // A store the player named, as the window and the driver take it.
         try {
+#ifdef __EMSCRIPTEN__
+            throw host::RefusedStore("this build has no store file; --store needs the native build");
+#else
             file = std::make_unique<host::SqlitePrefs>(*o.store, host::SqlitePrefs::Origin::Given);
+#endif
         } catch (const host::RefusedStore& e) {
             err << "bombcube: not using --store: " << e.what() << '\n';
             return 2;

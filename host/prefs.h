@@ -40,8 +40,12 @@ public:
     std::uint64_t transactions() const { return transactions_; }
 
 protected:
-    // Loads the values found on the medium into the cache (backends call it once when opened).
-    void preload(std::map<std::string, std::int32_t> values) { values_ = std::move(values); }
+    // Loads the values found on the medium into the cache (backends call it when opened, and
+    // the browser's store again when a tab takes the profile back): nothing is then dirty.
+    void preload(std::map<std::string, std::int32_t> values) {
+        values_ = std::move(values);
+        dirty_.clear();
+    }
     // Writes the given keys with their current values in one transaction;
     // false when the medium refused it (nothing of it is then stored).
     virtual bool write(const std::map<std::string, std::int32_t>& changed) = 0;

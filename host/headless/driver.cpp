@@ -76,9 +76,15 @@ bool near(float got, float want, float tolerance) { return std::fabs(got - want)
 
 std::unique_ptr<Prefs> openStore(const std::optional<std::filesystem::path>& store, std::ostream& err) {
     if (!store) return std::make_unique<MemoryPrefs>();
+#ifdef __EMSCRIPTEN__
+    // The browser build keeps its profile in IndexedDB and links no SQLite.
+    (void)err;
+    throw RefusedStore("this build has no store file; --store needs the native build");
+#else
     auto file = std::make_unique<SqlitePrefs>(*store, SqlitePrefs::Origin::Given);
     game::correctLoaded(*file, err);
     return file;
+#endif
 }
 
 // One script against one fresh game.

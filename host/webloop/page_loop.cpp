@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <iostream>
 
 #include "host/prefs.h"
@@ -17,36 +16,20 @@
 
 // The page's side (host/webloop/page.js).
 extern "C" {
-void bombcube_page_sync(void* loop);
+void bombcube_page_commit(void* loop, const char* records);
 void bombcube_page_notice(const char* text);
 int bombcube_page_can_vibrate();
 void bombcube_page_vibrate(int ms);
 int bombcube_page_reduced_motion();
 void bombcube_page_rest(int resting);
+void bombcube_page_purchased();
 }
 
 namespace host::webloop {
 
-namespace {
-
-std::unique_ptr<Prefs> openStore(const std::string& profile) {
-    if (!profile.empty()) {
-        try {
-            auto file = std::make_unique<SqlitePrefs>(profile);
-            game::correctLoaded(*file, std::cerr);
-            return file;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "bombcube: %s\n", e.what());
-            bombcube_page_notice("The saved profile cannot be opened: this game plays without saving.");
-        }
-    }
-    return std::make_unique<MemoryPrefs>();
-}
-
-}  // namespace
-
-PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
-    storeOnDisk_ = dynamic_cast<SqlitePrefs*>(prefs_.get()) != nullptr;
+PageLoop::PageLoop(std::map<std::string, std::int32_t> records, bool kept)
+    : prefs_(std::make_unique<WebPrefs>(std::move(records), kept)) {
+    game::correctLoaded(*prefs_, std::cerr);
     game_ = std::make_unique<Game>(Services{*prefs_, ads_, web_}, game::scenes());
     game_->loadScene(game::startScene());
     controls_ = game::controls();
@@ -196,6 +179,13 @@ void PageLoop::wake() {
 void PageLoop::animationFrame() {
     if (!ok_) return;
     fitCanvas();
+    if (away_) {
+        // Another tab plays: what is pressed on this page meanwhile is no play.
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        return;
+    }
     if (!session_->running()) {
         // Away, or back under the cover: no frame runs and no game time
         // passes; the cover shows over the last frame until its tap.
@@ -230,6 +220,15 @@ void PageLoop::animationFrame() {
     }
     // A mouse plugged in, or the system's motion setting changed: read again now and then.
     if (game_->frameCount() >= feltAt_ + 60) feelTheDevice();
+    // The browser is asked to keep the profile once it holds something bought.
+    if (game_->sceneName() != sceneSeen_) {
+        sceneSeen_ = game_->sceneName();
+        purchases_ = 0;
+    }
+    if (const std::int64_t bought = game_->cues().count("purchase"); bought != purchases_) {
+        purchases_ = bought;
+        if (bought > 0) bombcube_page_purchased();
+    }
     if (prefs_->transactions() != committed_) {
         committed_ = prefs_->transactions();
         sync_.changed();
@@ -253,23 +252,65 @@ void PageLoop::animationFrame() {
 }
 
 void PageLoop::syncIfDue(bool urgent) {
-    if (!storeOnDisk_) return;
+    if (!prefs_->kept() || away_ || !prefs_->owed()) return;
     const double nowMs = emscripten_get_now();
     if (!sync_.due(nowMs, urgent)) return;
     sync_.started(nowMs);
-    bombcube_page_sync(this);
+    const std::string records = recordsText(prefs_->take());
+    bombcube_page_commit(this, records.c_str());
 }
 
-void PageLoop::synced(bool ok) {
+void PageLoop::committed(int status) {
+    const bool ok = status == 0;
+    prefs_->landed(ok);
     sync_.finished(ok);
-    if (!ok) bombcube_page_notice("The profile could not be saved in this browser; progress may be lost.");
+    if (status == 2) return;  // the page lets go of the profile: another tab plays it
+    if (ok && failing_) bombcube_page_notice("The profile is saved again.");
+    if (!ok && !failing_) bombcube_page_notice("The profile could not be saved: the game keeps trying.");
+    failing_ = !ok;
     // A change made while the write was in flight is written next, at once
     // when the page has gone to the background meanwhile.
+    if (prefs_->owed()) sync_.changed();
     syncIfDue(session_->inBackground());
 }
 
-void PageLoop::hidden() {
+void PageLoop::storeLost() {
+    prefs_->oweAll();
+    if (prefs_->owed()) sync_.changed();
+    syncIfDue(session_->inBackground());
+}
+
+void PageLoop::letGo(bool commitFirst) {
+    if (!ok_ || away_) return;
+    session_->background();
+    if (sound_) sound_->hold(true);
+    if (commitFirst) {
+        prefs_->commit();
+        flush();
+    }
+    away_ = true;
+}
+
+void PageLoop::takeBack(std::map<std::string, std::int32_t> records) {
     if (!ok_) return;
+    prefs_->reload(std::move(records));
+    game::correctLoaded(*prefs_, std::cerr);
+    committed_ = prefs_->transactions();
+    sync_ = {};
+    failing_ = false;
+    away_ = false;
+    // A run's copies of the profile (money, high score, hearts) were read at
+    // its start, before the other tab played: it ends, so nothing the other
+    // tab earned is written over with them.
+    const std::string& scene = game_->sceneName();
+    if (scene == "1lvl" || scene == "Boss") game_->loadScene("MainMenu");
+    // Back under the cover: the first tap shows the paused game.
+    session_->foreground();
+    wake();
+}
+
+void PageLoop::hidden() {
+    if (!ok_ || away_) return;
     // Hidden, the page gets no animation frames at all; they come back with it.
     wake();
     session_->background();
@@ -278,11 +319,11 @@ void PageLoop::hidden() {
 }
 
 void PageLoop::shown() {
-    if (ok_) session_->foreground();
+    if (ok_ && !away_) session_->foreground();
 }
 
 void PageLoop::closing() {
-    if (!ok_) return;
+    if (!ok_ || away_) return;
     prefs_->commit();
     flush();
 }
@@ -292,6 +333,7 @@ void PageLoop::flush() {
         committed_ = prefs_->transactions();
         sync_.changed();
     }
+    // Hidden or closing: at once, or as soon as the one in flight has landed.
     syncIfDue(true);
 }
 
@@ -340,6 +382,32 @@ const std::string& PageLoop::whereText(const std::string& name) {
         whereText_ = buf;
     }
     return whereText_;
+}
+
+}  // namespace host::webloop
+
+namespace host::webloop {
+
+const std::string& PageLoop::buttonsText() {
+    buttonsText_.clear();
+    for (const Object* o : game_->objects()) {
+        if (o->space() != Space::Screen || !o->pointerArea() || o->destroyed() || !o->shown()) continue;
+        // The area a touch takes the button in: its own, or the smallest touch target around its centre.
+        const Vec3 c = o->position();
+        const Vec3 s = o->worldScale();
+        const Vec2 a = *o->pointerArea();
+        const float w = std::max(std::abs(a.x * s.x), Game::kMinTouch), h = std::max(std::abs(a.y * s.y), Game::kMinTouch);
+        const Vec2 p0 = sdl::pixelToPoint(game_->viewToScreen({c.x - w / 2, c.y + h / 2}), size_.windowW, size_.windowH,
+                                          size_.outputW, size_.outputH);
+        const Vec2 p1 = sdl::pixelToPoint(game_->viewToScreen({c.x + w / 2, c.y - h / 2}), size_.windowW, size_.windowH,
+                                          size_.outputW, size_.outputH);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " %.2f %.2f %.2f %.2f\n", static_cast<double>(std::min(p0.x, p1.x)),
+                      static_cast<double>(std::min(p0.y, p1.y)), static_cast<double>(std::abs(p1.x - p0.x)),
+                      static_cast<double>(std::abs(p1.y - p0.y)));
+        buttonsText_ += o->name() + buf;
+    }
+    return buttonsText_;
 }
 
 }  // namespace host::webloop

@@ -107,23 +107,30 @@ try {
     expectEqual(size.cssH, 390, 'canvas CSS height');
     expectEqual(size.w, 844 * 3, 'canvas pixel width');
   });
-  await check('held upright, the view is letterboxed across the middle with a hint to turn the phone', async () => {
+  await check('a phone held upright shows a card asking for a turn over the letterboxed view; sideways, it goes', async () => {
+    const looks = () => game(() => ({
+      w: document.getElementById('canvas').width,
+      card: getComputedStyle(document.getElementById('turn')).display,
+      hint: getComputedStyle(document.getElementById('hint')).display,
+      upright: window.bombcube.upright(),
+    }));
     await page.setViewport({ ...phone.viewport, width: 390, height: 844, isLandscape: false });
     await page.waitForFunction(() => document.getElementById('canvas').clientHeight === 844, { timeout: 60000 });
     await frames(2);
-    const upright = await game(() => ({
-      w: document.getElementById('canvas').width,
-      hint: getComputedStyle(document.getElementById('hint')).display,
-    }));
+    const upright = await looks();
     expectEqual(upright.w, 390 * 3, 'canvas pixel width upright');
-    expectEqual(upright.hint, 'block', 'the hint to turn the phone');
-    // The 16:9 view, 390 px wide, is 219 px high in the middle of 844.
+    expectEqual(upright.card, 'flex', 'the card over the page');
+    expectEqual(upright.hint, 'none', 'the small hint under the card');
+    expectEqual(upright.upright, true, 'the game told it is held upright');
+    // Under the card the 16:9 view, 390 px wide, is 219 px high in the middle of 844.
     const cube = await where('StartTapCube');
     if (!(cube.y > (844 - 219) / 2 && cube.y < (844 + 219) / 2)) throw new Error(`the cube is at y ${cube.y}, outside the band`);
     await page.setViewport(phone.viewport);
     await page.waitForFunction(() => document.getElementById('canvas').clientWidth === 844, { timeout: 60000 });
     await frames(2);
-    expectEqual(await game(() => getComputedStyle(document.getElementById('hint')).display), 'none', 'the hint held sideways');
+    const sideways = await looks();
+    expectEqual(sideways.card, 'none', 'the card held sideways');
+    expectEqual(sideways.upright, false, 'the game told it is held sideways');
   });
   await check('a touch on the start scene\'s cube leads to the main menu', async () => {
     await tap('StartTapCube');
@@ -218,30 +225,47 @@ try {
       document.dispatchEvent(new Event('visibilitychange'));
       return window.bombcube.store();
     });
-    if (state !== 'writing' && state !== 'saved') throw new Error(`the profile's write on hiding: ${state}`);
+    if (!state.writing && state.busy) throw new Error(`the profile's write on hiding has not started: ${JSON.stringify(state)}`);
     kept = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
     expectEqual(kept.yellow, 2, 'YellowBlock of the first run\'s profile');
     // The tutorial's end moved the profile on to level 1: a fresh profile would say 0.
     expectEqual(kept.level, 1, 'Level after the tutorial');
-    await page.waitForFunction(() => window.bombcube.store() === 'saved', { timeout: 60000 });
+    await page.waitForFunction(() => !window.bombcube.store().busy, { timeout: 60000 });
     await open();
     expectEqual(await scene(), 'Intro', 'scene after the reload');
     const again = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
     expectEqual(JSON.stringify(again), JSON.stringify(kept), 'profile after the reload');
   });
-  await check('a damaged profile is moved aside and the game starts afresh', async () => {
+  await check('a saved record the game cannot use is named and kept, and the rest of the profile loads', async () => {
+    const before = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock') }));
+    // Put there by hand, as a damaged or foreign profile would have it.
     await game(() => new Promise((resolve, reject) => {
-      FS.writeFile('/profile/profile.db', 'this is not a database, it was damaged');
-      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+      const req = indexedDB.open('bombcube');
+      req.onerror = () => reject(req.error);
+      req.onsuccess = () => {
+        const db = req.result, t = db.transaction('prefs', 'readwrite');
+        t.objectStore('prefs').put('lots', 'Money');
+        t.oncomplete = () => { db.close(); resolve(); };
+        t.onerror = () => reject(t.error);
+      };
     }));
+    const said = new Promise((resolve) => page.on('console', (m) => { if (/"Money"/.test(m.text())) resolve(m.text()); }));
     await open();
-    expectEqual(await game(() => window.bombcube.pref('Level')), 0, 'Level of the fresh profile');
-    expectEqual(await game(() => window.bombcube.pref('YellowBlock')), 0, 'YellowBlock of the fresh profile');
-    const files = await game(() => FS.readdir('/profile'));
-    if (!files.includes('profile.db.damaged')) throw new Error('no profile.db.damaged beside the new profile: ' + files.join(', '));
-    // A rollback journal, gone between commits: IndexedDB keeps only whole databases.
-    const left = files.filter((f) => /-(wal|shm|journal)$/.test(f));
-    if (left.length) throw new Error('journal files beside the profile: ' + left.join(', '));
+    const line = await Promise.race([said, new Promise((r) => setTimeout(() => r(null), 60000))]);
+    if (!line) throw new Error('nothing said of the "Money" record');
+    expectEqual(await game(() => window.bombcube.pref('Money')), 0, 'Money read from a record that is no number');
+    const after = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock') }));
+    expectEqual(JSON.stringify(after), JSON.stringify(before), 'the other keys');
+    const stored = await game(() => new Promise((resolve, reject) => {
+      const req = indexedDB.open('bombcube');
+      req.onerror = () => reject(req.error);
+      req.onsuccess = () => {
+        const db = req.result, get = db.transaction('prefs').objectStore('prefs').get('Money');
+        get.onsuccess = () => { db.close(); resolve(get.result); };
+        get.onerror = () => reject(get.error);
+      };
+    }));
+    expectEqual(stored, 'lots', 'the record in IndexedDB until its key is written');
   });
   await check('frames advance, and never faster than the clock', async () => {
     const a = await game(() => ({ frame: window.bombcube.frame(), at: performance.now() }));
@@ -249,6 +273,23 @@ try {
     const b = await game(() => ({ frame: window.bombcube.frame(), at: performance.now() }));
     const allowed = Math.floor((b.at - a.at) / (1000 / 60)) + 3;
     if (b.frame - a.frame > allowed) throw new Error(`${b.frame - a.frame} frames in ${(b.at - a.at).toFixed(0)} ms (at most ${allowed})`);
+  });
+  await check('a desktop window of an upright shape letterboxes with a line, no card', async () => {
+    // A context of its own, so this tab is no second tab of the profile.
+    const context = await browser.createBrowserContext();
+    const desk = await context.newPage();
+    await desk.setRequestInterception(true);
+    desk.on('request', (request) => refuseOffLoopback(request, refused));
+    await desk.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
+    await desk.goto(address, { waitUntil: 'load' });
+    await desk.waitForFunction(() => window.bombcube && window.bombcube.frame() > 2, { timeout: 120000 });
+    const shown = await desk.evaluate(() => ({
+      card: getComputedStyle(document.getElementById('turn')).display,
+      hint: getComputedStyle(document.getElementById('hint')).display,
+      upright: window.bombcube.upright(),
+    }));
+    await context.close();
+    expectEqual(JSON.stringify(shown), JSON.stringify({ card: 'none', hint: 'block', upright: false }), 'the desktop window upright');
   });
   await check('a browser that keeps no profile still plays, and says so once on the page', async () => {
     const bare = await browser.newPage();
@@ -258,10 +299,13 @@ try {
     await bare.evaluateOnNewDocument(() => {
       Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
     });
+    // The notice goes after 5 s; its console line stays, however slow the machine.
+    const lines = [];
+    bare.on('console', (m) => lines.push(m.text()));
     await bare.goto(address, { waitUntil: 'load' });
     await bare.waitForFunction(() => window.bombcube && window.bombcube.frame() > 2, { timeout: 120000 });
-    const notice = await bare.evaluate(() => document.getElementById('notice').textContent);
-    if (!/keeps no saved profile/.test(notice)) throw new Error(`the page said ${JSON.stringify(notice)}`);
+    const said = lines.filter((l) => /Progress is not kept in this browser window/.test(l));
+    expectEqual(said.length, 1, `lines saying so (${JSON.stringify(lines)})`);
     expectEqual(await bare.evaluate(() => window.bombcube.scene()), 'Intro', 'scene without a kept profile');
     await bare.close();
   });
