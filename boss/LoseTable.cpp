@@ -38,6 +38,7 @@ void LoseTable::onFrame() {
     }
     SaveInformation::money = store.get("Money");
     if (i == 0) {
+        game().cues().post("bossLost", {});
         if (score != 0)
             SaveInformation::money = addSat(SaveInformation::money, score);
         else

@@ -7,6 +7,7 @@
 #include "boss/Motion.h"
 #include "host/game.h"
 #include "level/PauseButton.h"
+#include "level/PlayerMovingCube.h"
 #include "level/RedBomb.h"
 #include "profile/Saturate.h"
 
@@ -32,6 +33,24 @@ void TapCubik::onStart() {
 void TapCubik::onFrame() {
     if (fightPaused(game())) return;
     loseB = bossLOSE;
+    steer();
+}
+
+bool TapCubik::movable(const host::Object* cube) const {
+    return !(RedBomb::lose || PauseButton::pause || !cube || bossLOSE || bossSTAGE == 4 || !Boss::isGameBoss || win);
+}
+
+void TapCubik::steer() {
+    // Keys and a stick move the cube as a drag does: sideways in stage 1, in
+    // two dimensions after it, at a speed of real time.
+    const host::Vec2 s = game().input().steer();
+    host::Object* cube = find(player);
+    if ((s.x == 0 && s.y == 0) || !movable(cube)) return;
+    const float step = PlayerMovingCube::kSteerSpeed * static_cast<float>(host::kFrameSeconds);
+    const host::Vec3 at = cube->position();
+    const float x = std::clamp(at.x + s.x * step, mous_PPX, mousPPX);
+    const float y = bossSTAGE == 1 ? at.y : std::clamp(at.y + s.y * step, mous_PPXy, mousPPXy);
+    cube->setPosition({x, y, 20});
 }
 
 void TapCubik::onPointerPress() {
@@ -75,8 +94,7 @@ void TapCubik::onPointerDrag() {
     host::Object* cube = find(player);
     // The tap that starts the fight would otherwise throw the cube to the
     // finger, wherever the player happened to touch.
-    if (talking_ || RedBomb::lose || PauseButton::pause || !cube || bossLOSE || bossSTAGE == 4 || !Boss::isGameBoss || win)
-        return;
+    if (talking_ || !movable(cube)) return;
     const host::Vec3 at = game().screenToWorld(game().input().pointer());
     const float x = std::clamp(at.x, mous_PPX, mousPPX);
     // Sideways only in stage 1; free within the bounds otherwise.

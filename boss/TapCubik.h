@@ -33,6 +33,9 @@ public:
 private:
     // The press held now turned the dialogue: it and its drags only talk.
     bool talking_ = false;
+    // The cube may follow the player now: the gates a drag has.
+    bool movable(const host::Object* cube) const;
+    void steer();
 };
 
 }  // namespace game

@@ -16,10 +16,12 @@ struct Range {
     std::int64_t lo, hi;
 };
 constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::array<Range, 10> kRanges{{
+constexpr std::array<Range, 13> kRanges{{
     {"HighScore", 0, kMax},  {"Money", 0, kMax},     {"xHearts", 1, 3},     {"Attemps", 0, 3},
     {"Level", 0, 5},         {"xBigBariers", 0, kMax}, {"xChangers", 0, kMax}, {"xScalings", 0, kMax},
     {"Deathes", 0, 4},       {"Sound", 0, 1},
+    // The player's switches: the game writes only 0 or 1.
+    {"Music", 0, 1},         {"Vibration", 0, 1},     {"ReduceMotion", 0, 1},
     // The skin flags are checked apart: 0 or 2.
 }};
 constexpr std::array<const char*, 8> kSkins{"GreenBlock", "YellowBlock", "OrrangeBlock", "PinkBlock",

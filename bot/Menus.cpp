@@ -58,6 +58,11 @@ void MainMenuStrategy::plan(host::Game& g, host::Random& r, Road& road) {
         plan_.add({choices[static_cast<std::size_t>(r.range(0, static_cast<std::int32_t>(choices.size()) - 1))]},
                   pause(r));
     }
+    // On the second visit the settings, as a player looks through them:
+    // the music and the calm motion flipped, then closed.
+    if (road.menuVisits == 2)
+        for (const char* name : {"SettingsButton", "MusicSwitch", "ReduceMotionSwitch", "SettingsClose"})
+            plan_.add({name}, 20);
     plan_.add({"PlayButtonMainMenu", "ButtonPlay"}, pause(r));
 }
 

@@ -9,10 +9,13 @@
 #include "bot/ReportingPrefs.h"
 #include "bot/Window.h"
 #include "host/ads.h"
+#include "host/escape.h"
 #include "host/game.h"
+#include "host/sdl/screen.h"
 #include "host/sqlite_prefs.h"
 #include "host/web.h"
 #include "profile/Fields.h"
+#include "profile/LoadRules.h"
 #include "scenes/Scenes.h"
 
 namespace bot {
@@ -63,7 +66,7 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
             if (!v) return "--store needs a FILE";
             o.store = *v;
         } else {
-            return "unknown option " + a;
+            return "unknown option " + host::shown(a);
         }
     }
     return o;
@@ -90,8 +93,13 @@ Outcome playRun(host::Prefs& prefs, std::uint64_t seed, std::uint64_t maxFrames,
         player.act(game);
         if (reporting) reporting->setFrame(game.frameCount());
         if (frame) {
-            if (!frame(game)) {
-                out.closed = true;
+            try {
+                if (!frame(game)) {
+                    out.closed = true;
+                    break;
+                }
+            } catch (const host::sdl::StaleFrame& e) {
+                out.broken = Broken{game.frameCount(), "picture", e.what()};
                 break;
             }
         } else {
@@ -137,14 +145,23 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const Options& o = std::get<Options>(parsed);
     if (o.reportFd >= 0) std::signal(SIGPIPE, SIG_IGN);  // a watcher that has gone is no reason to stop
 
-    std::unique_ptr<host::SqlitePrefs> file;
+    std::unique_ptr<host::Prefs> file;  // the --store file
     if (o.store) {
+        // A store the player named, as the window and the driver take it.
         try {
-            file = std::make_unique<host::SqlitePrefs>(*o.store);
+#ifdef __EMSCRIPTEN__
+            throw host::RefusedStore("this build has no store file; --store needs the native build");
+#else
+            file = std::make_unique<host::SqlitePrefs>(*o.store, host::SqlitePrefs::Origin::Given);
+#endif
+        } catch (const host::RefusedStore& e) {
+            err << "bombcube: not using --store: " << e.what() << '\n';
+            return 2;
         } catch (const std::exception& e) {
-            err << "bombcube: cannot open the store " << *o.store << ": " << e.what() << '\n';
+            err << "bombcube: cannot open the store " << host::shown(*o.store) << ": " << e.what() << '\n';
             return 2;
         }
+        game::correctLoaded(*file, err);
     }
     std::unique_ptr<Window> window;
     if (o.window) {
@@ -174,6 +191,16 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         host::Prefs& prefs = reporting ? static_cast<host::Prefs&>(*reporting) : base;
         FrameRunner frame;
         if (window) frame = [&](host::Game& g) { return window->frame(g); };
+        // The proof build: every frame drawn as the window would, each one left undrawn checked.
+        std::unique_ptr<host::sdl::OffscreenScreen> screen;
+        if (host::sdl::kStillCheck && !window) {
+            screen = std::make_unique<host::sdl::OffscreenScreen>();
+            frame = [&](host::Game& g) {
+                g.frame();
+                screen->frame(g);
+                return true;
+            };
+        }
         start.restore();  // every run as at a program start
         const Outcome r = playRun(prefs, seed, kMaxFrames, frame);
         ++done;
@@ -201,6 +228,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << '\n';
     out << "frames " << t.frames << "  (" << (done ? t.frames / done : 0) << " a run)  " << s << " s  "
         << (s > 0 ? static_cast<double>(done) / s : 0) << " runs/s\n";
+    // The store says in one line what it lost; a run whose profile was not kept is no success.
+    if (file && !file->finish()) return kNotSaved;
     return t.broken || t.stuck ? 1 : 0;
 }
 

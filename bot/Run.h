@@ -56,7 +56,9 @@ std::string describe(std::uint64_t index, std::uint64_t seed, const Outcome& o);
 
 // The whole command: exit 0 when every run reached an end table with every
 // invariant held, 1 when one got stuck or broke one, 2 for a bad command line
-// or a store that cannot be opened.
+// or a --store that holds no store, kNotSaved when the store could not keep
+// the last changes.
+inline constexpr int kNotSaved = 3;
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace bot

@@ -26,6 +26,7 @@ const std::map<std::string, Range>& keyRanges() {
         {"PurpleBlock", {0, 2}},     {"DarkBlueBlock", {0, 2}},     {"DarkGreenBlock", {0, 2}},
         {"Level", {0, 5}},           {"xBigBariers", {0, kMax}},    {"xChangers", {0, kMax}},
         {"xScalings", {0, kMax}},    {"Deathes", {0, 4}},           {"Sound", {0, 1}},
+        {"Music", {0, 1}},           {"Vibration", {0, 1}},         {"ReduceMotion", {0, 1}},
     };
     return ranges;
 }

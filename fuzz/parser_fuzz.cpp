@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/feel.h"
 #include "host/headless/parser.h"
 #include "profile/Fields.h"
 #include "profile/SaveInformation.h"
@@ -17,6 +18,7 @@ const host::headless::Vocabulary& vocabulary() {
         host::headless::Vocabulary v;
         for (const host::SceneDef& s : game::scenes()) v.scenes.push_back(s.name);
         v.keys = game::profileKeys();
+        for (const char* k : host::Feel::kKeys) v.keys.push_back(k);
         v.fields = &fields;
         return v;
     }();

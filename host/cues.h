@@ -5,6 +5,7 @@
 // no game state and draw nothing from the game's random source.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -28,7 +29,11 @@ public:
 
     explicit Cues(const std::uint64_t& frame) : frame_(frame) {}
 
+    // Told of every cue as it is posted (the vibration follows some).
+    std::function<void(const std::string& name)> posted;
+
     void post(const std::string& name, Vec3 at) {
+        if (posted) posted(name);
         const std::int64_t n = counts_[name];
         if (n < std::numeric_limits<std::int64_t>::max()) counts_[name] = n + 1;
         recent_.push_back({name, at, frame_});

@@ -13,7 +13,9 @@ struct Viewport {
     float x = 0, y = 0, w = 1280, h = 720;
 };
 
-enum class PointerKind { Press, Release, Move };
+// A tap is a press and its release at once, with no drag between them: a
+// key's or a controller's tap, which must not move what a drag moves.
+enum class PointerKind { Press, Release, Move, Tap };
 
 struct PointerEvent {
     PointerKind kind = PointerKind::Move;
@@ -26,6 +28,7 @@ public:
     void press(Vec2 screen, std::uint64_t target = 0) { queue_.push_back({PointerKind::Press, screen, target}); }
     void release(Vec2 screen) { queue_.push_back({PointerKind::Release, screen, 0}); }
     void move(Vec2 screen) { queue_.push_back({PointerKind::Move, screen, 0}); }
+    void tap(Vec2 screen, std::uint64_t target) { queue_.push_back({PointerKind::Tap, screen, target}); }
 
     std::vector<PointerEvent> take() {
         std::vector<PointerEvent> out;
@@ -38,9 +41,15 @@ public:
 
     Viewport viewport;
 
+    // Where held keys or a controller's stick steer the cube this frame: each
+    // axis from -1 to 1 (x right, y up); zero when nothing is held.
+    Vec2 steer() const { return steer_; }
+    void setSteer(Vec2 s) { steer_ = s; }
+
 private:
     std::vector<PointerEvent> queue_;
     Vec2 pointer_{640, 360};
+    Vec2 steer_;
 };
 
 }  // namespace host

@@ -19,9 +19,15 @@ public:
     std::int32_t get(const std::string& key) const;
     void set(const std::string& key, std::int32_t value);
 
-    // Writes every dirty value in one transaction; a clean store writes nothing.
-    // A failed write keeps the values dirty, so the next commit tries again.
+    // Writes every dirty value in one transaction (or hands them to the store's
+    // writer, which does); a clean store writes nothing. A failed write keeps the
+    // values dirty, so the next commit tries again.
     void commit();
+    // Waits until every commit so far has reached the medium, and lets the store
+    // tidy up (a store that writes on a thread of its own; the others have
+    // nothing to wait for): at going to the background. True when nothing is
+    // left unwritten.
+    virtual bool settle() { return !dirty(); }
     // The quit commit: true when nothing is left unsaved.
     virtual bool finish() {
         commit();
@@ -30,12 +36,16 @@ public:
 
     const std::map<std::string, std::int32_t>& all() const { return values_; }
     bool dirty() const { return !dirty_.empty(); }
-    // Transactions written to the medium since the store was opened.
+    // Commits that wrote (or handed over) changed values since the store was opened.
     std::uint64_t transactions() const { return transactions_; }
 
 protected:
-    // Loads the values found on the medium into the cache (backends call it once when opened).
-    void preload(std::map<std::string, std::int32_t> values) { values_ = std::move(values); }
+    // Loads the values found on the medium into the cache (backends call it when opened, and
+    // the browser's store again when a tab takes the profile back): nothing is then dirty.
+    void preload(std::map<std::string, std::int32_t> values) {
+        values_ = std::move(values);
+        dirty_.clear();
+    }
     // Writes the given keys with their current values in one transaction;
     // false when the medium refused it (nothing of it is then stored).
     virtual bool write(const std::map<std::string, std::int32_t>& changed) = 0;

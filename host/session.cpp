@@ -39,6 +39,43 @@ Vec2 screenOf(const Game& game, const Object& o) {
 }
 }  // namespace
 
+namespace {
+struct Steering {
+    const char* name;
+    Vec2 dir;  // zero: a tap key
+};
+constexpr Steering kPlayKeys[] = {{"Left", {-1, 0}}, {"Right", {1, 0}}, {"Up", {0, 1}},    {"Down", {0, -1}},
+                                  {"A", {-1, 0}},    {"D", {1, 0}},     {"W", {0, 1}},     {"S", {0, -1}},
+                                  {"Space", {0, 0}}, {"Enter", {0, 0}}};
+const Steering* playKey(const std::string& name) {
+    for (const Steering& k : kPlayKeys)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+struct PadNamed {
+    PadButton button;
+    const char* name;
+};
+constexpr PadNamed kPad[] = {{PadButton::A, "A"}, {PadButton::B, "B"}, {PadButton::Start, "Start"}, {PadButton::Back, "Back"}};
+}  // namespace
+
+bool isPlayKey(const std::string& name) { return playKey(name) != nullptr; }
+
+const char* padName(PadButton b) {
+    for (const PadNamed& n : kPad)
+        if (n.button == b) return n.name;
+    return nullptr;
+}
+
+bool padByName(const std::string& name, PadButton& out) {
+    for (const PadNamed& n : kPad)
+        if (name == n.name) {
+            out = n.button;
+            return true;
+        }
+    return false;
+}
+
 const char* keyName(HardKey k) {
     for (const Named& n : kKeys)
         if (n.key == k) return n.name;
@@ -72,6 +109,7 @@ std::string Session::px(Vec2 p) {
 
 void Session::frame() {
     if (!running()) return;
+    game_.input().setSteer(steer());
     game_.frame();
     ++played_;
     if (tapping_) {
@@ -134,29 +172,122 @@ bool Session::soundOn() const {
     return !p.has(kSoundKey) || p.get(kSoundKey) != 0;
 }
 
+std::string Session::music() const {
+    if (!running()) return {};
+    // "Sound" silences everything, as it always has; "Music" the music alone.
+    if (!soundOn() || !Feel::music(game_.prefs())) return {};
+    return controls_.music ? controls_.music(game_) : std::string{};
+}
+
 void Session::key(HardKey k) {
     note(std::string("key ") + keyName(k));
     if (background_) return;
     switch (k) {
     case HardKey::Mute: game_.prefs().set(kSoundKey, soundOn() ? 0 : 1); break;
     case HardKey::Fullscreen: ++fullscreen_; break;
-    case HardKey::Back: {
-        // An advert is left with its own buttons.
-        if (covered_ || (advertShowing && advertShowing())) break;
-        auto ask = [&](const std::function<Object*(Game&)>& f) { return f ? f(game_) : nullptr; };
-        // Pause first, then resume: a level's pause button and its panel never show at once.
-        if (Object* o = ask(controls_.resumeButton)) tap(*o);
-        else if (Object* p = ask(controls_.pauseButton)) tap(*p);
-        else if (Object* b = ask(controls_.backButton)) tap(*b);
-        else if (controls_.backAction && controls_.backAction(game_)) break;
-        else if (controls_.backQuits && controls_.backQuits(game_)) quit_ = true;
+    case HardKey::Back: back(); break;
+    }
+}
+
+void Session::back() {
+    // An advert is left with its own buttons.
+    if (background_ || covered_ || (advertShowing && advertShowing())) return;
+    auto ask = [&](const std::function<Object*(Game&)>& f) { return f ? f(game_) : nullptr; };
+    // A panel over everything closes and does nothing else; then pause
+    // first, then resume: a level's pause button and its panel never show at once.
+    if (Object* c = ask(controls_.panelClose)) tap(*c);
+    else if (Object* o = ask(controls_.resumeButton)) tap(*o);
+    else if (Object* p = ask(controls_.pauseButton)) tap(*p);
+    else if (Object* b = ask(controls_.backButton)) tap(*b);
+    else if (controls_.backAction && controls_.backAction(game_)) return;
+    else if (controls_.backQuits && controls_.backQuits(game_)) quit_ = true;
+}
+
+void Session::act() {
+    if (background_) return;
+    if (covered_) {
+        // As a tap on the cover: it lifts it and reaches nothing else.
+        covered_ = false;
+        return;
+    }
+    auto ask = [&](const std::function<Object*(Game&)>& f) { return f ? f(game_) : nullptr; };
+    if (Object* o = ask(controls_.firstButton)) {
+        tap(*o);
+    } else if (Object* a = ask(controls_.arena)) {
+        if (tapping_) return;
+        // A finger held on the game keeps the pointer; the tap waits for it.
+        if (held_) return;
+        game_.input().tap(screenOf(game_, *a), a->id());
+    }
+}
+
+void Session::keyDown(const std::string& name) {
+    const Steering* k = playKey(name);
+    if (!k) return;
+    if (std::find(heldKeys_.begin(), heldKeys_.end(), name) != heldKeys_.end()) return;
+    note("key down " + name);
+    if (background_) return;
+    heldKeys_.push_back(name);
+    if (k->dir.x == 0 && k->dir.y == 0) act();
+}
+
+void Session::keyUp(const std::string& name) {
+    auto it = std::find(heldKeys_.begin(), heldKeys_.end(), name);
+    if (it == heldKeys_.end()) return;
+    note("key up " + name);
+    heldKeys_.erase(it);
+}
+
+void Session::pad(PadButton b) {
+    note(std::string("pad ") + padName(b));
+    if (background_) return;
+    switch (b) {
+    case PadButton::A: act(); break;
+    case PadButton::B:
+    case PadButton::Back: back(); break;
+    case PadButton::Start: {
+        // In a fight it pauses and resumes (and closes what shows over the
+        // pause panel) as the back key does; elsewhere it is a tap.
+        const bool fight = (controls_.pauseButton && controls_.pauseButton(game_)) ||
+                           (controls_.resumeButton && controls_.resumeButton(game_));
+        if (fight) back();
+        else act();
         break;
     }
     }
 }
 
+void Session::stick(Vec2 at) {
+    auto axis = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f); };
+    const Vec2 s{axis(at.x), axis(at.y)};
+    if (s.x == stick_.x && s.y == stick_.y) return;
+    note("stick " + px(s));
+    stick_ = s;
+}
+
+Vec2 Session::steer() const {
+    // Each way counts once however many of its keys are held; opposite ways cancel.
+    bool left = false, right = false, up = false, down = false;
+    for (const std::string& name : heldKeys_)
+        if (const Steering* k = playKey(name)) {
+            left |= k->dir.x < 0;
+            right |= k->dir.x > 0;
+            up |= k->dir.y > 0;
+            down |= k->dir.y < 0;
+        }
+    const float x = stick_.x + static_cast<float>(right) - static_cast<float>(left);
+    const float y = stick_.y + static_cast<float>(up) - static_cast<float>(down);
+    return {std::clamp(x, -1.0f, 1.0f), std::clamp(y, -1.0f, 1.0f)};
+}
+
+void Session::letGo() {
+    heldKeys_.clear();
+    stick_ = {};
+}
+
 void Session::focusLost() {
     note("unfocus");
+    letGo();
     if (!running()) return;
     if (Object* p = controls_.pauseButton ? controls_.pauseButton(game_) : nullptr) tap(*p);
 }
@@ -191,10 +322,14 @@ void Session::pauseForThePlayer() {
 void Session::background() {
     if (background_) return;
     note("background");
+    letGo();
     coverWanted_ = false;
     // An advert that shows holds as it is.
     if (!(advertShowing && advertShowing())) pauseForThePlayer();
+    // The app may be ended in the background without a word: the frame waits
+    // for what it committed to be on the disk.
     game_.prefs().commit();
+    game_.prefs().settle();
     background_ = true;
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "host/feel.h"
 #include "host/input.h"
 #include "host/math.h"
 
@@ -36,6 +37,16 @@ enum class HardKey { Back, Mute, Fullscreen };
 const char* keyName(HardKey k);
 bool keyByName(const std::string& name, HardKey& out);
 
+// Keys held to steer the cube, and the tap keys: the arrows and A, D, W, S
+// steer; Space and Enter tap. "Left", "Right", "Up", "Down", "A", "D", "W",
+// "S", "Space", "Enter"; false for a name no such key has.
+bool isPlayKey(const std::string& name);
+// A game controller's buttons: A taps, B and Back are the back key, Start
+// pauses and resumes a fight (and taps elsewhere).
+enum class PadButton { A, B, Start, Back };
+const char* padName(PadButton b);
+bool padByName(const std::string& name, PadButton& out);
+
 // What the game's scenes offer the platform; each answers for the current scene.
 struct Controls {
     // The button a tap on which pauses play, while play is in progress; null otherwise.
@@ -46,6 +57,18 @@ struct Controls {
     std::function<Object*(Game&)> backButton;
     // Where the scene steps back itself (no button to tap): does it and answers true.
     std::function<bool(Game&)> backAction;
+    // The close button of a panel shown over everything (the settings), which
+    // the back key taps before anything else; null while none shows.
+    std::function<Object*(Game&)> panelClose;
+    // What a tap key taps: the first button of the panel that shows (or the
+    // main menu's Play); null where there is none.
+    std::function<Object*(Game&)> firstButton;
+    // Where there is no panel, a tap key taps the middle of this object (the
+    // arena); null where there is none.
+    std::function<Object*(Game&)> arena;
+    // The music the scene plays now: "menu", "level1" to "level4", "boss";
+    // empty for none (paused play).
+    std::function<std::string(Game&)> music;
     // Scenes where the back key quits (the main menu and the start scene).
     std::function<bool(Game&)> backQuits;
 };
@@ -61,7 +84,7 @@ public:
 class Session {
 public:
     // The store key of the sound switch: 1 on, 0 off, absent on.
-    static constexpr const char* kSoundKey = "Sound";
+    static constexpr const char* kSoundKey = Feel::kSound;
     // Longest the background waits for the level's freeze, in game seconds.
     static constexpr double kFreezeWait = 1.0;
 
@@ -81,6 +104,17 @@ public:
     void setViewport(int width, int height);
 
     void key(HardKey k);
+    // Steering and tap keys, by name (see isPlayKey); a key held is no press,
+    // and a key already down is not pressed again by the keyboard's repeat.
+    void keyDown(const std::string& name);
+    void keyUp(const std::string& name);
+    void pad(PadButton b);
+    // The controller's stick, each axis from -1 to 1 (x right, y up).
+    void stick(Vec2 at);
+    // A tap of the tap keys and the controller's A.
+    void act();
+    // How hard the cube is steered now, each axis from -1 to 1.
+    Vec2 steer() const;
     void background();
     void foreground();
     void focusLost();
@@ -91,6 +125,9 @@ public:
     // Fullscreen toggles asked for so far; the window applies each.
     std::uint64_t fullscreenToggles() const { return fullscreen_; }
     bool soundOn() const;
+    // The loop to play now: the scene's, while the game shows and both the
+    // sound and the music are on; empty for none.
+    std::string music() const;
 
     // While it answers true (an advert shows), going to the background holds
     // everything as it is.
@@ -105,6 +142,9 @@ private:
     // Presses `o` now; the release follows after the next frame.
     void tap(Object& o);
     void pauseForThePlayer();
+    void back();
+    // Keys and stick let go (the app left; their releases may never come).
+    void letGo();
 
     Game& game_;
     Controls controls_;
@@ -120,6 +160,8 @@ private:
     bool tapping_ = false;
     Vec2 tapAt_;
     int viewW_ = 0, viewH_ = 0;
+    std::vector<std::string> heldKeys_;
+    Vec2 stick_;
 };
 
 }  // namespace host

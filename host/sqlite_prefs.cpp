@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "host/escape.h"
 
 namespace host {
 namespace {
@@ -30,10 +33,13 @@ constexpr int kPatientWaitMs = 1000;
 constexpr int kFrameWaitMs = 5;
 // A failed quit commit is tried this many times in all, each waiting as above.
 constexpr int kQuitAttempts = 3;
-// The log is folded into the file every few pages and cut back after, so it stays
-// a few pages long: the store holds a handful of keys, and a nearly full disk must
-// not fill up with an ever longer log.
-constexpr int kCheckpointPages = 4;
+// A refused write is tried again with the next commit, or after this long.
+constexpr std::chrono::milliseconds kRetryAfter{250};
+// The log is folded into the file every few pages (on the writer's thread, which
+// is the one that syncs the disk) and cut back after, so it stays well under
+// 64 KB: the store holds a handful of keys, and a nearly full disk must not fill
+// up with an ever longer log.
+constexpr int kCheckpointPages = 8;
 constexpr int kLogBytesKept = 64 * 1024;
 
 // The files SQLite keeps beside the database; they belong to it and move with it.
@@ -113,15 +119,7 @@ private:
     std::size_t count_ = 0;
 };
 
-// A key as it may be shown: printable ASCII, at most 40 bytes.
-std::string shownKey(const std::string& key) {
-    std::string s = "\"";
-    for (std::size_t i = 0; i < key.size() && i < 40; ++i) {
-        const auto c = static_cast<unsigned char>(key[i]);
-        s += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
-    }
-    return s + (key.size() > 40 ? "...\"" : "\"");
-}
+std::string shownKey(const std::string& key) { return shownQuoted(key); }
 
 std::string errorText(int error) { return std::generic_category().message(error); }
 
@@ -142,7 +140,7 @@ bool taken(const fs::path& file) {
 }
 
 [[noreturn]] void fail(sqlite3* db, int rc, const std::string& what) {
-    const std::string message = oneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const std::string message = shown(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw Damaged{message};
     throw Unusable{what + ": " + message};
@@ -210,7 +208,7 @@ void makeDirectories(const fs::path& dir) {
     if (dir.empty() || fs::is_directory(dir, ignored)) return;
     if (dir.parent_path() != dir) makeDirectories(dir.parent_path());
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        throw Unusable{"cannot create the directory " + dir.string() + ": " + errorText(errno)};
+        throw Unusable{"cannot create the directory " + shown(dir.string()) + ": " + errorText(errno)};
 }
 
 // Creates the file with mode 0600 before SQLite sees it, so it is never readable by
@@ -242,14 +240,14 @@ fs::path moveAside(const fs::path& file) {
         if (!free) continue;
         const int error = renameNoReplace(file, target);
         if (error == EEXIST) continue;
-        if (error != 0) throw Unusable{"it cannot be moved to " + target.string() + ": " + errorText(error)};
+        if (error != 0) throw Unusable{"it cannot be moved to " + shown(target.string()) + ": " + errorText(error)};
         // A log left beside a new file would be replayed into it: it must go too.
         for (const char* companion : kCompanions) {
             const fs::path from = withSuffix(file, companion);
             if (!taken(from)) continue;
             const fs::path to = withSuffix(target, companion);
             if (const int e = renameNoReplace(from, to); e != 0)
-                throw Unusable{from.string() + " cannot be moved to " + to.string() + ": " + errorText(e)};
+                throw Unusable{shown(from.string()) + " cannot be moved to " + shown(to.string()) + ": " + errorText(e)};
         }
         return target;
     }
@@ -274,15 +272,20 @@ void SqlitePrefs::CloseDb::operator()(sqlite3* db) const noexcept { sqlite3_clos
 
 void SqlitePrefs::Finalize::operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
 
-SqlitePrefs::SqlitePrefs(std::filesystem::path file, Origin origin) : file_(std::move(file)) {
+SqlitePrefs::SqlitePrefs(std::filesystem::path file, Origin origin)
+    : file_(std::move(file)),
+      writer_([this](const std::map<std::string, std::int32_t>& changed) { return writeNow(changed); },
+              [this](bool asked) { tidy(asked); }, kRetryAfter) {
     std::map<std::string, std::int32_t> values = start(origin);
     if (!writeBack_) {
+        onFile_ = values;
         preload(std::move(values));
         return;
     }
     // Values kept from a file moved aside go into the new one at once.
     for (const auto& [key, value] : values) set(key, value);
     commit();
+    writer_.settle();
 }
 
 std::map<std::string, std::int32_t> SqlitePrefs::start(Origin origin) {
@@ -290,14 +293,14 @@ std::map<std::string, std::int32_t> SqlitePrefs::start(Origin origin) {
     const fs::file_status status = fs::status(file_, ec);
     const bool there = !ec && fs::exists(status);
     if (there && !fs::is_regular_file(status)) {
-        if (origin == Origin::Given) throw RefusedStore(file_.string() + " is not a regular file; nothing was changed");
+        if (origin == Origin::Given) throw RefusedStore(shown(file_.string()) + " is not a regular file; nothing was changed");
         return unsaved("it is not a regular file, and it is left as it is", {});
     }
     if (there) {
         const Head head = headOf(file_);
         if (head == Head::Foreign) {
             if (origin == Origin::Given)
-                throw RefusedStore(file_.string() + " is neither empty nor an SQLite file; nothing was changed");
+                throw RefusedStore(shown(file_.string()) + " is neither empty nor an SQLite file; nothing was changed");
             return replace("it is not an SQLite file", {}, false);
         }
         if (head == Head::Unreadable) return unsaved("it cannot be read: " + errorText(errno), {});
@@ -332,9 +335,9 @@ std::map<std::string, std::int32_t> SqlitePrefs::replace(const std::string& reas
                            u.reason,
                        std::move(kept));
     }
-    std::cerr << "bombcube: the profile file " + file_.string() +
+    std::cerr << "bombcube: the profile file " + shown(file_.string()) +
                      (salvaged ? " held entries the game cannot use (" : " was damaged (") + reason +
-                     "); it was moved to " + moved.string() + " and " + startsOn(kept.size()) + "\n";
+                     "); it was moved to " + shown(moved.string()) + " and " + startsOn(kept.size()) + "\n";
     try {
         createPrivate(file_);
         if (!open().empty()) throw Unusable{"a new file appeared in its place"};
@@ -352,7 +355,7 @@ std::map<std::string, std::int32_t> SqlitePrefs::replace(const std::string& reas
 std::map<std::string, std::int32_t> SqlitePrefs::unsaved(const std::string& reason,
                                                          std::map<std::string, std::int32_t> kept) {
     close();
-    std::cerr << "bombcube: the profile " + file_.string() + " cannot be saved (" + oneLine(reason) + "); " +
+    std::cerr << "bombcube: the profile " + shown(file_.string()) + " cannot be saved (" + oneLine(reason) + "); " +
                      startsOn(kept.size()) + " and nothing of this run will be kept\n";
     lastError_ = "it cannot be written";
     failing_ = true;
@@ -365,16 +368,43 @@ SqlitePrefs::~SqlitePrefs() {
 
 bool SqlitePrefs::finish() {
     if (finished_) return finishedSaved_;
+    commit();
     finished_ = true;
+    // From here on this thread writes: the writer hands back what it could not.
+    std::map<std::string, std::int32_t> left = writer_.stop();
     if (db_) {
         sqlite3_busy_timeout(db_.get(), kPatientWaitMs);
-        for (int attempt = 0; attempt < kQuitAttempts && dirty(); ++attempt) commit();
+        for (int attempt = 0; attempt < kQuitAttempts && (!left.empty() || dirty()); ++attempt) {
+            if (!left.empty() && writeNow(left)) left.clear();
+            if (left.empty()) commit();
+        }
     }
-    finishedSaved_ = !dirty();
+    finishedSaved_ = left.empty() && !dirty();
     if (!finishedSaved_)
-        std::cerr << "bombcube: could not save the profile " + file_.string() + " at quit (" + lastError_ +
+        std::cerr << "bombcube: could not save the profile " + shown(file_.string()) + " at quit (" + lastError_ +
                          "); the changes since the last save are lost\n";
     return finishedSaved_;
+}
+
+bool SqlitePrefs::settle() {
+    if (finished_) return finishedSaved_;
+    return writer_.settle(true) && !dirty();
+}
+
+void SqlitePrefs::watch(Watch w) {
+    std::lock_guard lock(watchMutex_);
+    watch_ = std::move(w);
+}
+
+void SqlitePrefs::tidy(bool asked) {
+    sqlite3* db = db_.get();
+    if (!db || (!asked && logPages_ < kCheckpointPages)) return;
+    int inLog = 0, folded = 0;
+    // Passive: a reader in another program is not waited for; what it holds is
+    // folded in at a later attempt.
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &inLog, &folded) == SQLITE_OK &&
+        inLog == folded)
+        logPages_ = 0;
 }
 
 std::filesystem::path SqlitePrefs::defaultPath() {
@@ -422,13 +452,14 @@ std::map<std::string, std::int32_t> SqlitePrefs::open() {
         const int rc = sqlite3_step(check.get());
         if (rc != SQLITE_ROW) fail(db, rc, "integrity check");
         const std::string verdict = columnText(check.get(), 0);
-        if (verdict != "ok") throw Damaged{"integrity check: " + oneLine(verdict)};
+        if (verdict != "ok") throw Damaged{"integrity check: " + shown(verdict)};
     }
 
     bool fresh = false;
     {
+        // SQLite's names are the same in any case of their ASCII letters.
         Statement schema = prepare(
-            "SELECT count(*), coalesce(sum(type = 'table' AND name = 'prefs'), 0) FROM sqlite_master");
+            "SELECT count(*), coalesce(sum(type = 'table' AND name = 'prefs' COLLATE NOCASE), 0) FROM sqlite_master");
         const int rc = sqlite3_step(schema.get());
         if (rc != SQLITE_ROW) fail(db, rc, "schema");
         fresh = sqlite3_column_int64(schema.get(), 0) == 0;
@@ -438,7 +469,7 @@ std::map<std::string, std::int32_t> SqlitePrefs::open() {
     std::map<std::string, std::int32_t> values;
     if (!fresh) {
         Statement columns =
-            prepare("SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid");
+            prepare("SELECT lower(name), upper(type), \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid");
         int count = 0;
         bool layout = true;
         int rc;
@@ -471,7 +502,14 @@ std::map<std::string, std::int32_t> SqlitePrefs::open() {
         if (const int rc = sqlite3_step(limit.get()); rc != SQLITE_ROW && rc != SQLITE_DONE)
             fail(db, rc, "journal size limit");
     }
-    sqlite3_wal_autocheckpoint(db, kCheckpointPages);
+    // The writer folds the log in itself (tidy), on its own thread.
+    sqlite3_wal_hook(
+        db,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqlitePrefs*>(self)->logPages_ = pages;
+            return SQLITE_OK;
+        },
+        this);
     for (const char* sql : {"PRAGMA synchronous=NORMAL",
                             "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
                             "WITHOUT ROWID"}) {
@@ -488,8 +526,22 @@ std::map<std::string, std::int32_t> SqlitePrefs::open() {
 }
 
 bool SqlitePrefs::write(const std::map<std::string, std::int32_t>& changed) {
+    if (!db_) return false;  // nothing of this run is kept; the line at open said so
+    if (finished_) return writeNow(changed);
+    writer_.hand(changed);
+    return true;
+}
+
+bool SqlitePrefs::writeNow(const std::map<std::string, std::int32_t>& changed) {
     sqlite3* db = db_.get();
-    if (!db) return false;  // nothing of this run is kept; the line at open said so
+    if (!db) return false;
+    std::lock_guard watching(watchMutex_);
+    std::map<std::string, std::int32_t> holds;
+    if (watch_) {
+        holds = onFile_;
+        for (const auto& [key, value] : changed) holds[key] = value;
+        watch_(holds, false);
+    }
     sqlite3_stmt* upsert = upsert_.get();
     int rc = run(begin_.get());
     for (auto it = changed.begin(); rc == SQLITE_DONE && it != changed.end(); ++it) {
@@ -507,12 +559,14 @@ bool SqlitePrefs::write(const std::map<std::string, std::int32_t>& changed) {
     if (rc == SQLITE_DONE) rc = run(commit_.get());
     if (rc == SQLITE_DONE) {
         failing_ = false;
+        for (const auto& [key, value] : changed) onFile_[key] = value;
+        if (watch_) watch_(holds, true);
         return true;
     }
-    const std::string message = oneLine(rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : sqlite3_errmsg(db));
+    const std::string message = shown(rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : sqlite3_errmsg(db));
     if (!sqlite3_get_autocommit(db)) run(rollback_.get());
     if (!failing_)
-        std::cerr << "bombcube: could not save the profile " + file_.string() + " (" + message +
+        std::cerr << "bombcube: could not save the profile " + shown(file_.string()) + " (" + message +
                          "); the changes are kept and tried again\n";
     failing_ = true;
     lastError_ = message;

@@ -13,6 +13,9 @@ struct TextDef {
     float size = 0.5f;  // letter height in view units
     Color color;
     Align align = Align::Center;
+    // The widest the text is drawn, in view units, before it breaks into
+    // lines; 0 for the widest any text is drawn (nine tenths of the view).
+    float wrap = 0;
 };
 
 class TextElement {
@@ -24,6 +27,7 @@ public:
     void setColor(Color c) { def_.color = c; }
     float size() const { return def_.size; }
     Align align() const { return def_.align; }
+    float wrap() const { return def_.wrap; }
 
 private:
     TextDef def_;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "host/escape.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #else
@@ -24,28 +26,10 @@ bool isWebAddress(const std::string& url) {
     return true;
 }
 
-std::string printableAddress(const std::string& url) {
-    constexpr std::size_t kShown = 200;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < url.size() && i < kShown; ++i) {
-        const auto c = static_cast<unsigned char>(url[i]);
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xf];
-        }
-    }
-    if (url.size() > kShown) out += "...";
-    return out;
-}
-
 bool SystemWeb::open(const std::string& url) {
     if (!isWebAddress(url)) {
         std::fprintf(stderr, "bombcube: not opening '%s': only http and https addresses are opened\n",
-                     printableAddress(url).c_str());
+                     shown(url).c_str());
         return false;
     }
 #ifdef __EMSCRIPTEN__
@@ -59,7 +43,7 @@ bool SystemWeb::open(const std::string& url) {
     char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        std::fprintf(stderr, "bombcube: could not start xdg-open to show %s\n", url.c_str());
+        std::fprintf(stderr, "bombcube: could not start xdg-open to show %s\n", shown(url).c_str());
         return false;
     }
     // The opener is reaped off the game thread, which never waits for a browser.

@@ -8,11 +8,6 @@ namespace host {
 // Only http and https addresses without spaces or control characters are opened.
 bool isWebAddress(const std::string& url);
 
-// An address as it may be shown in a message: bytes that are not printable
-// ASCII, and the backslash, as \xNN, so that no terminal acts on them; cut
-// after 200 bytes ("...").
-std::string printableAddress(const std::string& url);
-
 class Web {
 public:
     virtual ~Web() = default;

@@ -9,6 +9,7 @@ void PauseButton::onStart() {
     setShown(resumeButton, false);
     setShown(homeButton, false);
     setShown(pauseText, false);
+    setShown(settingsButton, false);
     setShown(scoreText, true);
     pause = false;
     i = 0;
@@ -29,6 +30,7 @@ void PauseButton::onFrame() {
     setShown(resumeButton, pause);
     setShown(homeButton, pause);
     setShown(pauseText, pause);
+    setShown(settingsButton, pause);
     setShown(scoreText, !pause);
 }
 

@@ -12,6 +12,7 @@ public:
     host::Ref homeButton;
     host::Ref pauseText;
     host::Ref scoreText;
+    host::Ref settingsButton;
     static inline bool pause = false;
     static inline std::int32_t i = 0;
 

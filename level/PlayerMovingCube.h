@@ -13,8 +13,15 @@ public:
     host::Ref wall1;  // right wall
     host::Ref wall2;  // left wall
 
+    // How fast held keys or a stick move the cube, in world units a second of real time.
+    static constexpr float kSteerSpeed = 12;
+
     void onPointerDrag() override;
     void onFrame() override;
+
+private:
+    // The cube may follow the player now: the gates a drag has.
+    bool movable(const host::Object* cube) const;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "level/SpawnBombs.h"
 
+#include <utility>
+
 #include "arena/ChangeBombsButton.h"
 #include "arena/TimeBomb.h"
 #include "host/game.h"
@@ -20,7 +22,9 @@ void SpawnBombs::onStart() {
     // A new run never starts lost: the old scene's last tick may have set the
     // flag again after the button that started this run cleared it.
     RedBomb::lose = false;
-    level = prefs().get("Level");
+    // The tutorial asked for again is played as level 0, the first run's
+    // tutorial, while "Level" keeps what it holds.
+    level = tutorialAgain ? 0 : prefs().get("Level");
     game().setTimeScale(1);
     switch (level) {
     case 0:
@@ -103,7 +107,9 @@ void SpawnBombs::onPointerPress() {
         setShown(partsOfTeach[partI - 1], false);
         if (static_cast<std::size_t>(partI) < textstForTeah.size()) setText(tecText, textstForTeah[partI]);
     } else {
-        prefs().set("Level", 1);
+        // The first run's tutorial ends by opening level 1; one asked for
+        // again leaves the level where it was.
+        if (!std::exchange(tutorialAgain, false)) prefs().set("Level", 1);
         game().loadScene("MainMenu");
     }
 }

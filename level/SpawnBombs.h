@@ -16,6 +16,9 @@ public:
     static inline std::int32_t score = 0;
     host::Ref scoreText;  // text element
     static inline std::int32_t level = 0;
+    // The main menu's request to play the tutorial again at the next run; it
+    // ends with the tutorial's last page and is not stored.
+    static inline bool tutorialAgain = false;
     host::Ref levelText;  // text element
     host::Ref levText;
     host::Ref completeText;

@@ -37,6 +37,7 @@
 #include "menus/ArrowButtonShop.h"
 #include "menus/BuyParticle.h"
 #include "menus/LoseMenu.h"
+#include "menus/SettingsPanel.h"
 #include "menus/ShopList.h"
 #include "profile/SaveInformation.h"
 
@@ -52,6 +53,8 @@ std::vector<Field> classWideFields() {
         // Level and score.
         {"SpawnBombs.level", &SpawnBombs::level},
         {"SpawnBombs.score", &SpawnBombs::score},
+        {"SpawnBombs.tutorialAgain", &SpawnBombs::tutorialAgain},
+        {"SettingsPanel.open", &SettingsPanel::open},
         // Hearts and money.
         {"SaveInformation.xHearts", &SaveInformation::xHearts},
         {"SaveInformation.money", &SaveInformation::money},

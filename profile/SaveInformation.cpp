@@ -4,6 +4,7 @@
 
 #include "host/game.h"
 #include "host/prefs.h"
+#include "level/SpawnBombs.h"
 #include "menus/Skins.h"
 
 namespace game {
@@ -46,7 +47,8 @@ void SaveInformation::onStart() {
     highScore = store.get("HighScore");
     money = store.get("Money");
     xHearts = store.get("xHearts");
-    if (store.get("Attemps") <= 1) {
+    // The tutorial asked for again changes nothing stored.
+    if (store.get("Attemps") <= 1 && !SpawnBombs::tutorialAgain) {
         store.set("Level", 1);
         store.set("Attemps", 3);
     }

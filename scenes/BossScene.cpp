@@ -10,6 +10,7 @@
 #include <string>
 
 #include "boss/Boss.h"
+#include "boss/BossHitText.h"
 #include "boss/BossRandomMoving.h"
 #include "boss/Bullet.h"
 #include "boss/CamerShake.h"
@@ -24,6 +25,7 @@
 #include "menus/PalybUT.h"
 #include "scenes/Build.h"
 #include "scenes/PausePanel.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/SkinMaterials.h"
 
 namespace game {
@@ -144,8 +146,26 @@ void buildBossScene(host::Game& g) {
         g.create(d);
         zz -= 0.01f;
     }
+    // The place to tap: marks pointing at the bar's middle from above and below.
+    for (const float side : {1.0f, -1.0f}) {
+        host::ObjectDef mark = shape(side > 0 ? "tapMarkTop" : "tapMarkBottom", {0, 0.5f * side, -0.05f}, {0.4f, 0.28f},
+                                     kWhite, host::ShapeKind::Triangle);
+        if (side > 0) mark.rotation = 180;  // pointing down at the bar
+        mark.parent = damage.ref();
+        g.create(mark);
+    }
     boss.damageBAr = damage.ref();
     boss.kursor = g.create(hidden(shape("kursor", {0, kCursorY, -2}, {0.15f, 0.6f}, kWhite))).ref();
+
+    // A stage-4 hit's damage, shown at the boss.
+    host::ObjectDef hit;
+    hit.name = "bossHitText";
+    hit.position = {0, 0, -3};
+    hit.text = host::TextDef{"", 0.55f, kWhite, host::Align::Center};
+    hit.shown = false;
+    BossHitText& hitText = g.create(holder("BossHitText")).add<BossHitText>();
+    hitText.boss = bossObject.ref();
+    hitText.hitText = g.create(hit).ref();
 
     // Ten laser triangles across the top, each followed by its beam.
     for (int k = 0; k < 10; ++k) {
@@ -220,6 +240,9 @@ void buildBossScene(host::Game& g) {
                                      b.ps = ps;
                                      return o;
                                  }});
+
+    // The pause panel's settings, over everything.
+    makeSettingsPanel(g, false);
 }
 
 }  // namespace game

@@ -15,6 +15,8 @@ inline constexpr host::Color kPurple{0.65f, 0.3f, 0.9f, 1};
 inline constexpr host::Color kPanel{0.1f, 0.12f, 0.2f, 0.92f};
 inline constexpr host::Color kButton{0.25f, 0.3f, 0.45f, 1};
 inline constexpr host::Color kFloor{0.55f, 0.55f, 0.6f, 1};
+// The barriers' see-through blue, on the arena and in the boosters' pictures.
+inline constexpr host::Color kBarrier{0.35f, 0.75f, 1, 0.85f};
 
 // A shape in the arena.
 inline host::ObjectDef shape(std::string name, host::Vec3 pos, host::Vec2 size, host::Color color,

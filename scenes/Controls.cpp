@@ -1,10 +1,16 @@
 #include "scenes/Controls.h"
 
+#include <algorithm>
+#include <string>
+
+#include "boss/TapCubik.h"
 #include "host/game.h"
 #include "level/PauseButton.h"
 #include "level/RedBomb.h"
+#include "level/SpawnBombs.h"
 #include "menus/BackButtonShop.h"
 #include "menus/ButtonHome.h"
+#include "menus/SettingsPanel.h"
 #include "menus/ShopButton.h"
 
 namespace game {
@@ -50,6 +56,46 @@ host::Controls controls() {
             return false;
         ButtonHome::GoHome(g);
         return true;
+    };
+    c.panelClose = [](host::Game& g) -> host::Object* {
+        if (g.loadPending() || !SettingsPanel::open) return nullptr;
+        return shownNamed(g, "SettingsClose");
+    };
+    c.firstButton = [](host::Game& g) -> host::Object* {
+        if (g.loadPending()) return nullptr;
+        // Over everything: the settings, then the panels of a fight.
+        if (host::Object* first = SettingsPanel::open ? shownNamed(g, "SoundSwitch") : nullptr) return first;
+        const std::string& s = g.sceneName();
+        if (s == "MainMenu") return shownNamed(g, "PlayButtonMainMenu");
+        if (s == "Intro") return shownNamed(g, "StartTapCube");
+        if (s == "1lvl" && shownNamed(g, "loseTable")) return shownNamed(g, "ButtonPlay");
+        if (s == "Boss") {
+            if (shownNamed(g, "winTable")) return shownNamed(g, "winPlay");
+            if (shownNamed(g, "loseTable")) return shownNamed(g, "losePlay");
+        }
+        if (inAFight(g) && PauseButton::pause) return shownNamed(g, "ResumeButton");
+        return nullptr;
+    };
+    c.arena = [](host::Game& g) -> host::Object* {
+        if (g.loadPending()) return nullptr;
+        if (g.sceneName() == "1lvl") return shownNamed(g, "SpawnBombs");
+        if (g.sceneName() == "Boss") return shownNamed(g, "TapCubik");
+        return nullptr;
+    };
+    c.music = [](host::Game& g) -> std::string {
+        const std::string& s = g.sceneName();
+        if (s == "1lvl") {
+            if (PauseButton::pause) return {};
+            if (RedBomb::lose || shownNamed(g, "loseTable")) return "menu";
+            // The tutorial plays the first level's; the hand-over to the boss the last.
+            return "level" + std::to_string(std::clamp(SpawnBombs::level, 1, 4));
+        }
+        if (s == "Boss") {
+            if (PauseButton::pause) return {};
+            if (TapCubik::win || TapCubik::loseB || shownNamed(g, "winTable") || shownNamed(g, "loseTable")) return "menu";
+            return "boss";
+        }
+        return s.empty() ? std::string{} : "menu";
     };
     c.backQuits = [](host::Game& g) { return g.sceneName() == "MainMenu" || g.sceneName() == "Intro"; };
     return c;

@@ -36,6 +36,7 @@
 #include "profile/SaveInformation.h"
 #include "scenes/Build.h"
 #include "scenes/PausePanel.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/SkinMaterials.h"
 
 namespace game {
@@ -49,7 +50,6 @@ namespace {
 constexpr float kFloorTop = -3.5f;
 constexpr float kBombDiameter = 0.6f;
 constexpr host::Color kWallSpike{0.8f, 0.82f, 0.88f, 1};
-constexpr host::Color kBarrier{0.35f, 0.75f, 1, 0.85f};
 
 const std::vector<std::string>& tutorialTexts() {
     static const std::vector<std::string> texts{
@@ -267,6 +267,8 @@ void buildLevelScene(host::Game& g) {
     const host::Ref teachText = g.create(hidden(holder("teachText", {0, 2.6f}, host::Space::Screen))).ref();
     host::ObjectDef teachLabel = label("tecText", {0, 0}, "", 0.34f);
     teachLabel.parent = teachText;
+    // Broken into lines short of the page's number at its right.
+    teachLabel.text->wrap = 13.6f;
     const host::Ref tecText = g.create(teachLabel).ref();
 
     // Slow time: the draining bar and its script.
@@ -376,6 +378,9 @@ void buildLevelScene(host::Game& g) {
     lm.atText = atText;
     lm.wtchAdMOnText = wtchAdMOnText;
     lm.attemps = attemps;
+
+    // The pause panel's settings, over everything.
+    makeSettingsPanel(g, false);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "menus/StartTapCube.h"
 #include "menus/StartText.h"
 #include "scenes/Build.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/SkinMaterials.h"
 
 namespace game {
@@ -107,6 +108,10 @@ void buildMainMenu(host::Game& g) {
     host::Object& page = g.create(button("GoToInst", {7.3f, -4.45f}, {2.6f, 0.6f}, kButton));
     g.create(caption("instCaption", page.ref(), "Maker's page", 0.3f));
     page.add<GoToInst>();
+
+    // The gear at the top left, and its panel over everything.
+    makeSettingsButton(g, {-8.0f, 4.2f});
+    makeSettingsPanel(g, true);
 }
 
 void buildInformation(host::Game& g) {
@@ -132,6 +137,9 @@ void buildInformation(host::Game& g) {
     };
     int k = 0;
     for (const Line& l : lines) g.create(label("line[" + std::to_string(k++) + "]", {0, l.y}, l.text, 0.34f, l.color));
+    // The boss, between the rules and the boosters.
+    g.create(label("bossLine", {0, 0.43f}, "The boss: dodge its beams and bullets; tap as the marker crosses the bar's middle.",
+                   0.34f, kWhite));
     g.create(label("version", {8.6f, -4.7f}, std::string("Version ") + host::kVersion, 0.34f, kDim, host::Align::Right));
 }
 

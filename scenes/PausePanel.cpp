@@ -3,6 +3,7 @@
 #include "level/ResumeButton.h"
 #include "menus/ButtonHome.h"
 #include "scenes/Build.h"
+#include "scenes/SettingsScene.h"
 
 namespace game {
 
@@ -18,6 +19,10 @@ PausePanel makePausePanel(host::Game& g) {
     host::Object& home = g.create(hidden(button("ButtonHome", {0, -1.2f}, {3.2f, 0.9f})));
     home.add<ButtonHome>();
     g.create(caption("homeCaption", home.ref(), "Home"));
+    // The gear beside the buttons; its panel is made last in the scene.
+    host::Object& gear = makeSettingsButton(g, {2.55f, -0.6f});
+    gear.setShown(false);
+    p.settings = gear.ref();
     p.resume = resume.ref();
     p.home = home.ref();
     return p;
@@ -31,6 +36,7 @@ PauseButton& makePauseButton(host::Game& g, const PausePanel& panel) {
     pb.resumeButton = panel.resume;
     pb.homeButton = panel.home;
     pb.pauseText = panel.text;
+    pb.settingsButton = panel.settings;
     return pb;
 }
 

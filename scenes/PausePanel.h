@@ -8,7 +8,7 @@
 namespace game {
 
 struct PausePanel {
-    host::Ref table, text, resume, home;
+    host::Ref table, text, resume, home, settings;
 };
 
 // The hidden panel with its caption, resume and home buttons.

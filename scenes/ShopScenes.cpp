@@ -9,6 +9,7 @@
 #include "menus/BuyParticle.h"
 #include "menus/CustomShop.h"
 #include "menus/ShopList.h"
+#include "menus/ShopLook.h"
 #include "menus/Skins.h"
 #include "scenes/Build.h"
 #include "scenes/MenuScenes.h"
@@ -81,12 +82,34 @@ void buildShop(host::Game& g) {
         const char* priceName;
         const char* price;
         host::Color color;
+        const char* note;  // what it does, under the card
     };
     const Good goods[] = {
-        {"goodBigBarier", BuyButtonShop::kBigBarierX, "Big barrier", "xBigBariersText", "", "bigBarierPrice", "$50K", kBlue},
-        {"goodChanger", BuyButtonShop::kChangerX, "Changer", "xChangers", "", "changerPrice", "$50K", kGreen},
-        {"goodScaling", BuyButtonShop::kScalingX, "Scaling", "xScalings", "", "scalingPrice", "$50K", kPurple},
-        {"goodHearts", BuyButtonShop::kHeartsX, "Heart", "xHeartsText", "x2", "priseOfHeart", "$50K", kRed},
+        {"goodBigBarier", BuyButtonShop::kBigBarierX, "Big barrier", "xBigBariersText", "", "bigBarierPrice", "$50K",
+         kButton, "Wide shield, 7 s"},
+        {"goodChanger", BuyButtonShop::kChangerX, "Changer", "xChangers", "", "changerPrice", "$50K", kButton,
+         "No red bombs, 5 s"},
+        {"goodScaling", BuyButtonShop::kScalingX, "Scaling", "xScalings", "", "scalingPrice", "$50K", kButton,
+         "Smaller cube, 3 s"},
+        {"goodHearts", BuyButtonShop::kHeartsX, "Heart", "xHeartsText", "x2", "priseOfHeart", "$50K", kRed,
+         "+1 heart a run"},
+    };
+    // The boosters' pictures are their buttons' in the level, on a square of
+    // the buttons' colour; the heart is a heart.
+    struct Piece {
+        const char* good;
+        const char* name;
+        Vec2 at, size;
+        host::Color color;
+        host::ShapeKind kind;
+    };
+    static constexpr Piece pieces[] = {
+        {"goodBigBarier", "goodBigBarierBar", {0, 0.18f}, {0.82f, 0.15f}, kBarrier, host::ShapeKind::Rect},
+        {"goodBigBarier", "goodBigBarierCube", {0, -0.11f}, {0.24f, 0.24f}, kGold, host::ShapeKind::Rect},
+        {"goodChanger", "goodChangerFrom", {-0.23f, 0}, {0.35f, 0.35f}, kRed, host::ShapeKind::Circle},
+        {"goodChanger", "goodChangerTo", {0.23f, 0}, {0.35f, 0.35f}, kGreen, host::ShapeKind::Circle},
+        {"goodScaling", "goodScalingBig", {0, 0}, {0.57f, 0.57f}, kGold, host::ShapeKind::Frame},
+        {"goodScaling", "goodScalingSmall", {0, 0}, {0.31f, 0.31f}, kGold, host::ShapeKind::Rect},
     };
     std::map<std::string, host::Ref> texts;
     for (const Good& good : goods) {
@@ -98,10 +121,22 @@ void buildShop(host::Game& g) {
         buy.selectBox = selectBox;
         buy.x = good.x;
         buy.y = kGoodsY;
+        const bool heart = std::string(good.name) == "goodHearts";
         host::ObjectDef icon = shape(std::string(good.name) + "Icon", {0, 0.45f, 0}, {1.1f, 1.1f}, good.color,
-                                     host::ShapeKind::Circle);
+                                     heart ? host::ShapeKind::Circle : host::ShapeKind::Rect);
         icon.parent = c.ref();
-        g.create(icon);
+        const host::Ref iconRef = g.create(icon).ref();
+        for (const Piece& p : pieces) {
+            if (std::string(p.good) != good.name) continue;
+            host::ObjectDef d = shape(p.name, {p.at.x, p.at.y, 0}, p.size, p.color, p.kind);
+            d.parent = iconRef;
+            g.create(d);
+        }
+        // On the list, under the card (not on it), so it slides with the card and stays clear of the notice.
+        host::ObjectDef note = worldText(std::string(good.name) + "Note", list.ref(),
+                                         {good.x, kGoodsY - 2.85f, kLabelDepth}, good.note, 0.3f, {0.8f, 0.82f, 0.9f, 1});
+        note.text->wrap = 3.3f;  // short of the next card's note
+        g.create(note);
         g.create(worldText(std::string(good.name) + "Title", c.ref(), {0, 1.45f, kLabelDepth}, good.title, 0.4f));
         texts[good.countName] =
             g.create(worldText(good.countName, c.ref(), {0, -0.65f, kLabelDepth}, good.count, 0.45f)).ref();
@@ -130,6 +165,12 @@ void buildShop(host::Game& g) {
     buy.xChangers = texts["xChangers"];
     buy.xScalings = texts["xScalings"];
     buy.notEnoughText = notEnoughText;
+
+    ShopLook& look = g.create(holder("ShopLook")).add<ShopLook>();
+    look.selectBox = selectBox;
+    look.buyButton = buyButton.ref();
+    look.goodsX = {BuyButtonShop::kHeartsX, BuyButtonShop::kBigBarierX, BuyButtonShop::kChangerX,
+                   BuyButtonShop::kScalingX};
 
     host::Object& right = g.create(button("ArrowButtonRight", {8.2f, kGoodsY}, {1.1f, 1.8f}));
     g.create(caption("rightCaption", right.ref(), ">", 0.7f));

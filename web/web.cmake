@@ -8,8 +8,9 @@ find_program(BOMBCUBE_NODE node REQUIRED)
 set(BOMBCUBE_PYTHON /usr/bin/python3)
 
 # Without exceptions at compile and link emscripten ignores throw and catch: a
-# damaged profile would abort instead of being moved aside. The engine's own
-# (every browser the game runs in has them) cost less than emulating them.
+# refused store or a bad script would abort instead of being reported. The
+# engine's own (every browser the game runs in has them) cost less than
+# emulating them.
 add_compile_options(-fwasm-exceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/web/include/compat.h")
 add_link_options(-fwasm-exceptions)
 # clang 14 warns on every coroutine through the shim, and counts a lambda
@@ -21,9 +22,6 @@ include_directories(BEFORE ${CMAKE_SOURCE_DIR}/web/include)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(box2d CONFIG REQUIRED)
-set(SQLite3_INCLUDE_DIR "${BOMBCUBE_WEB_DEPS}/include")
-set(SQLite3_LIBRARY "${BOMBCUBE_WEB_DEPS}/lib/libsqlite3.a")
-find_package(SQLite3 REQUIRED)
 # The window's libraries under the name the native build finds them by.
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_ttf::SDL2_ttf-static SDL2::SDL2-static)
@@ -74,7 +72,7 @@ function(bombcube_web_targets)
   target_link_libraries(bombcube_page PRIVATE bombcube_window)
   set_target_properties(bombcube_page PROPERTIES OUTPUT_NAME bombcube SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
-  target_link_options(bombcube_page PRIVATE ${common_link} -sENVIRONMENT=web -lidbfs.js
+  target_link_options(bombcube_page PRIVATE ${common_link} -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sDYNAMIC_EXECUTION=0 -sMALLOC=emmalloc
     "SHELL:--preload-file ${font}@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
     --js-library ${CMAKE_SOURCE_DIR}/host/webloop/page.js
@@ -124,4 +122,15 @@ function(bombcube_web_targets)
            ${CMAKE_SOURCE_DIR}/web/test/engines.test.mjs ${site})
   set_tests_properties(web/engines PROPERTIES TIMEOUT 600
     ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
+
+  # The profile in IndexedDB: tabs, a lost database, quota, kills, bad records, notices.
+  add_test(NAME web/profile COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
+           ${CMAKE_SOURCE_DIR}/web/test/profile.test.mjs ${site})
+  set_tests_properties(web/profile PROPERTIES TIMEOUT 600
+    ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
+  # The same in Firefox ESR, the tests that need no DevTools protocol.
+  add_test(NAME web/profile_firefox COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
+           ${CMAKE_SOURCE_DIR}/web/test/profile.test.mjs ${site})
+  set_tests_properties(web/profile_firefox PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
+    ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs;BOMBCUBE_PROFILE_ENGINES=firefox")
 endfunction()

@@ -12,13 +12,16 @@
 #include <stdexcept>
 
 #include "host/ads.h"
+#include "host/escape.h"
 #include "host/game.h"
 #include "host/headless/parser.h"
 #include "host/prefs.h"
+#include "host/recording.h"
 #include "host/session.h"
 #include "host/sqlite_prefs.h"
 #include "host/web.h"
 #include "profile/Fields.h"
+#include "profile/LoadRules.h"
 #include "profile/SaveInformation.h"
 #include "scenes/Controls.h"
 #include "scenes/Scenes.h"
@@ -46,14 +49,7 @@ std::string num(float f) {
     return std::string(buf, r.ptr);
 }
 
-std::string quote(const std::string& s) {
-    std::string q = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') q += '\\';
-        q += c;
-    }
-    return q + "\"";
-}
+std::string quote(const std::string& s) { return shownQuoted(s); }
 
 std::string axes(const std::optional<float>* v, std::size_t n) {
     std::string s = "(";
@@ -78,20 +74,29 @@ std::string text(Color c) { return list({c.r, c.g, c.b, c.a}); }
 
 bool near(float got, float want, float tolerance) { return std::fabs(got - want) <= tolerance; }
 
-std::unique_ptr<Prefs> openStore(const std::optional<std::filesystem::path>& store) {
-    if (store) return std::make_unique<SqlitePrefs>(*store, SqlitePrefs::Origin::Given);
-    return std::make_unique<MemoryPrefs>();
+std::unique_ptr<Prefs> openStore(const std::optional<std::filesystem::path>& store, std::ostream& err) {
+    if (!store) return std::make_unique<MemoryPrefs>();
+#ifdef __EMSCRIPTEN__
+    // The browser build keeps its profile in IndexedDB and links no SQLite.
+    (void)err;
+    throw RefusedStore("this build has no store file; --store needs the native build");
+#else
+    auto file = std::make_unique<SqlitePrefs>(*store, SqlitePrefs::Origin::Given);
+    game::correctLoaded(*file, err);
+    return file;
+#endif
 }
 
 // One script against one fresh game.
 class Runner {
 public:
     Runner(const Script& script, Prefs& prefs, std::ostream& out, const std::vector<game::Field>& fields,
-           const Photographer& photographer)
+           const Photographer& photographer, FrameWatch watch)
         : script_(script),
           out_(out),
           fields_(fields),
           photographer_(photographer),
+          watch_(std::move(watch)),
           prefs_(prefs),
           game_(Services{prefs_, ads_, web_}, game::scenes()),
           session_(game_, game::controls()) {
@@ -103,10 +108,10 @@ public:
             try {
                 perform(c);
             } catch (const Stop& s) {
-                err << script_.file << ':' << c.line << ": " << s.message << '\n';
+                err << shown(script_.file) << ':' << c.line << ": " << s.message << '\n';
                 return s.code;
             } catch (const std::exception& e) {
-                err << script_.file << ':' << c.line << ": the game failed: " << e.what() << '\n';
+                err << shown(script_.file) << ':' << c.line << ": the game failed: " << e.what() << '\n';
                 return kBadInput;
             }
         }
@@ -144,7 +149,7 @@ private:
             game_.input().press(game_.worldToScreen(world), o.id());
             for (std::int64_t i = 0; i < c.number; ++i) {
                 if (i > 0) game_.input().move(game_.worldToScreen(world));
-                session_.frame();
+                frame();
             }
             game_.input().release(game_.worldToScreen(world));
             frames(1);
@@ -175,6 +180,16 @@ private:
         case Op::Background: session_.background(); break;
         case Op::Foreground: session_.foreground(); break;
         case Op::Unfocus: session_.focusLost(); break;
+        case Op::Haptics: game_.feel().canVibrate = c.yes; break;
+        case Op::KeyDown: session_.keyDown(c.name); break;
+        case Op::KeyUp: session_.keyUp(c.name); break;
+        case Op::Pad: {
+            PadButton b{};
+            padByName(c.name, b);
+            session_.pad(b);
+            break;
+        }
+        case Op::Stick: session_.stick({*c.v[0], *c.v[1]}); break;
         case Op::PrintPrefs: printPrefs(c); break;
         case Op::PrintFields: printFields(c); break;
         case Op::PrintObjects: printObjects(c); break;
@@ -183,7 +198,15 @@ private:
     }
 
     void frames(std::int64_t n) {
-        for (std::int64_t i = 0; i < n; ++i) session_.frame();
+        for (std::int64_t i = 0; i < n; ++i) frame();
+    }
+
+    void frame() {
+        // Away or under the cover no frame runs, and there is nothing to watch.
+        const bool runs = session_.running();
+        session_.frame();
+        if (!runs || !watch_) return;
+        if (std::string problem = watch_(game_); !problem.empty()) throw Stop{kExpectationFailed, std::move(problem)};
     }
 
     void screenshot(const Command& c) {
@@ -191,8 +214,8 @@ private:
         needScene();
         std::string error;
         picture_ = Picture{};
-        if (!photographer_(game_, c.name, static_cast<int>(*c.v[0]), static_cast<int>(*c.v[1]), picture_, error))
-            throw Stop{kBadInput, "cannot take the screenshot " + c.name + ": " + error};
+        if (!photographer_(session_, c.name, static_cast<int>(*c.v[0]), static_cast<int>(*c.v[1]), picture_, error))
+            throw Stop{kBadInput, "cannot take the screenshot " + shown(c.name) + ": " + shown(error)};
     }
 
     void expectPixel(const Command& c) {
@@ -211,6 +234,13 @@ private:
         check(held, c.expected,
               "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ") at pixel (" +
                   std::to_string(x) + ", " + std::to_string(y) + ")");
+    }
+
+    void expectApart(const Command& c) {
+        if (picture_.rgba.empty()) throw Stop{kBadInput, "no screenshot taken yet"};
+        const auto clash = firstClash(picture_.boxes);
+        check(!clash, c.expected,
+              clash ? describe(picture_.boxes[clash->first]) + " meets " + describe(picture_.boxes[clash->second]) : "");
     }
 
     void needScene() const {
@@ -350,7 +380,22 @@ private:
             check(c, game_.live(c.name));
             break;
         case Op::ExpectCue: check(c, game_.cues().count(c.name)); break;
+        case Op::ExpectVibration: check(c, game_.feel().pulses()); break;
+        case Op::ExpectMusic: {
+            const std::string m = session_.music();
+            const bool held = c.name == "none"    ? m.empty()
+                              : c.name == "level" ? m.rfind("level", 0) == 0
+                                                  : m == c.name;
+            check(held, c.expected, m.empty() ? "none" : m);
+            break;
+        }
+        case Op::ExpectAbsent: {
+            const bool absent = !game_.prefs().has(c.name);
+            check(absent, c.expected, absent ? "absent" : std::to_string(game_.prefs().get(c.name)));
+            break;
+        }
         case Op::ExpectPixel: expectPixel(c); break;
+        case Op::ExpectApart: expectApart(c); break;
         default: break;
         }
     }
@@ -421,6 +466,7 @@ private:
     std::ostream& out_;
     const std::vector<game::Field>& fields_;
     const Photographer& photographer_;
+    FrameWatch watch_;
     Prefs& prefs_;
     ScriptedAds ads_;
     RecordingWeb web_;
@@ -439,7 +485,7 @@ struct FieldsAtStart {
 constexpr const char* kUsage = "usage: bombcube --headless [--store FILE] SCRIPT...";
 
 // A script is a small text file: anything else (a device, a pipe, a folder, a
-// file of many megabytes) is refused before it is read.
+// file of many megabytes that is not a recording) is refused before it is read.
 constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
 
 std::optional<std::string> readFile(const std::string& file, std::string& error) {
@@ -463,15 +509,32 @@ std::optional<std::string> readFile(const std::string& file, std::string& error)
         return std::nullopt;
     }
     // Read at most one byte past the limit: the size seen above may have grown.
-    std::string text(kMaxScriptBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
+    // A recording of a long session is larger, and as long as the game makes it.
+    std::string text;
+    auto readUpTo = [&](std::uintmax_t limit) {
+        // In steps, so that memory follows the file's size rather than the limit.
+        constexpr std::size_t kStep = 1u << 20;
+        while (in && text.size() <= limit) {
+            const std::size_t had = text.size();
+            text.resize(had + std::min<std::size_t>(kStep, static_cast<std::size_t>(limit) + 1 - had));
+            in.read(text.data() + had, static_cast<std::streamsize>(text.size() - had));
+            text.resize(had + static_cast<std::size_t>(in.gcount()));
+        }
+        return !in.bad();
+    };
+    bool read = readUpTo(kMaxScriptBytes);
+    std::uintmax_t limit = kMaxScriptBytes;
+    if (read && text.size() > kMaxScriptBytes && isRecordingHeader(std::string_view(text).substr(0, text.find('\n')))) {
+        limit = kMaxRecordingBytes;
+        read = readUpTo(limit);
+    }
+    if (!read) {
         error = "cannot be read";
         return std::nullopt;
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxScriptBytes) {
-        error = "is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB; a script is a small text file";
+    if (text.size() > limit) {
+        error = "is larger than " + std::to_string(limit >> 20) + " MB; " +
+                (limit == kMaxScriptBytes ? "a script is a small text file" : "a recording is at most that");
         return std::nullopt;
     }
     return text;
@@ -479,7 +542,8 @@ std::optional<std::string> readFile(const std::string& file, std::string& error)
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Photographer photographer) {
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Photographer photographer,
+        FrameWatchMaker watch) {
     std::optional<std::filesystem::path> store;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -495,7 +559,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             }
             store = args[++i];
         } else if (a.size() > 1 && a[0] == '-') {
-            err << "bombcube: unknown option " << a << '\n' << kUsage << '\n';
+            err << "bombcube: unknown option " << shown(a) << '\n' << kUsage << '\n';
             return kBadInput;
         } else {
             files.push_back(a);
@@ -511,7 +575,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Vocabulary vocabulary;
     for (const SceneDef& s : game::scenes()) vocabulary.scenes.push_back(s.name);
     vocabulary.keys = game::profileKeys();
-    vocabulary.keys.push_back(Session::kSoundKey);
+    for (const char* k : Feel::kKeys) vocabulary.keys.push_back(k);
     vocabulary.fields = &fields;
 
     // Every script is read before any runs.
@@ -520,7 +584,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         std::string error;
         const auto content = readFile(file, error);
         if (!content) {
-            err << file << ": " << error << '\n';
+            err << shown(file) << ": " << error << '\n';
             return kBadInput;
         }
         Parsed parsed = parseScript(file, *content, vocabulary);
@@ -536,15 +600,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         // The store outlives the game, which may still write to it as it goes.
         std::unique_ptr<Prefs> prefs;
         try {
-            prefs = openStore(store);
+            prefs = openStore(store, err);
         } catch (const RefusedStore& e) {
             err << "bombcube: not using --store: " << e.what() << '\n';
             return kBadInput;
         } catch (const std::exception& e) {
-            err << "bombcube: cannot open the store " << store->string() << ": " << e.what() << '\n';
+            err << "bombcube: cannot open the store " << shown(store->string()) << ": " << e.what() << '\n';
             return kBadInput;
         }
-        const int code = Runner(script, *prefs, out, fields, photographer).run(err);
+        const int code = Runner(script, *prefs, out, fields, photographer, watch ? watch() : FrameWatch{}).run(err);
         // The store says in one line what it lost.
         if (!prefs->finish()) return kNotSaved;
         if (code != kAllHeld) return code;

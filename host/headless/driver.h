@@ -27,34 +27,52 @@
 //   expect cue NAME N           cues of that name posted since the scene loaded
 //   screenshot FILE.png [W H]   the current frame drawn by the window's painter (default 1280 720)
 //   expect pixel X Y R G B [TOL]  a pixel of the last screenshot at view (X, Y), channels 0 to 255
+//   expect apart                no two texts, buttons or bars of the last screenshot meet, but
+//                               for a text on the button it labels
 //   viewport W H                the window's drawable size in pixels
 //   pointer down|move|up X Y    the raw pointer in screen pixels, delivered next frame
 //   key Escape|back|M|F11       a key as the window delivers it
 //   background | foreground     going to the background and coming back
 //   unfocus                     the window loses the focus without going to the background
 //   print prefs|fields|objects  dump to stdout
+//   key down|up NAME            a steering or tap key held / let go: Left Right Up Down A D W S Space Enter
+//   pad A|B|Start|Back          a game controller's button
+//   stick X Y                   the controller's left stick, each axis -1 to 1 (y up)
+//   haptics yes|no              whether the device can vibrate (no at the start)
+//   expect music NAME           the loop playing: menu, level (level1 to level4 for one level), boss or none
+//   expect vibration N          vibration pulses sent since the scene loaded
+//   expect absent KEY           the store holds no value for the key
 #include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "host/drawn.h"
+
 namespace host {
 class Game;
+class Session;
 }
 
 namespace host::headless {
 
-// A drawn frame in RGBA bytes, row after row.
+// A drawn frame in RGBA bytes, row after row, and what it shows to read and tap.
 struct Picture {
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;
+    std::vector<DrawnBox> boxes;
 };
-// Draws the game's current frame at w × h pixels into `out` and writes it to
-// `file` as a PNG; false with `error` set when it cannot. The window's painter
+// Draws the session's current frame (under its cover, when it has one) at
+// w × h pixels into `out` and writes it to `file` as a PNG; false with `error` set when it cannot. The window's painter
 // provides it; without one the screenshot command is refused.
 using Photographer =
-    std::function<bool(Game& game, const std::string& file, int w, int h, Picture& out, std::string& error)>;
+    std::function<bool(Session& session, const std::string& file, int w, int h, Picture& out, std::string& error)>;
+
+// Sees every frame a script runs, right after it; a message back fails the
+// script at that line as an expectation would. Made afresh for each script.
+using FrameWatch = std::function<std::string(Game& game)>;
+using FrameWatchMaker = std::function<FrameWatch()>;
 
 // Exit codes of a run.
 inline constexpr int kAllHeld = 0;
@@ -70,12 +88,14 @@ inline constexpr int kNotSaved = 3;
 // value from when run() began). Returns kAllHeld when every expectation held,
 // kExpectationFailed at the first that did not ("FILE:LINE: expected ..., got
 // ..." on err), kBadInput for a bad command line, an unreadable script (or one
-// that is not a regular file of at most 4 MB), a malformed line, a name the
+// that is not a regular file of at most 4 MB, or 64 MB for a file that begins
+// with a recording's first line), a malformed line, a name the
 // game does not know ("FILE:LINE: ..." on err), or a --store path that is not a
 // regular file holding an SQLite store or nothing; kNotSaved when the store
 // file could not keep what a script wrote.
 // Dumps asked for by `print` go to out. The class-wide fields are left as run()
-// found them.
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Photographer photographer = {});
+// found them. `watch`, when given, makes each script's frame watch.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Photographer photographer = {},
+        FrameWatchMaker watch = {});
 
 }  // namespace host::headless

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "host/escape.h"
 #include "host/session.h"
 
 namespace host::headless {
@@ -101,23 +102,14 @@ struct Malformed {
     std::string message;
 };
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) { return shownQuoted(s); }
 
 std::string joined(const std::vector<std::string>& w, std::size_t from) {
     std::string s;
     for (std::size_t i = from; i < w.size(); ++i) {
         if (!s.empty()) s += ' ';
         const bool plain = !w[i].empty() && w[i].find_first_of(" \t\"\\#") == std::string::npos;
-        if (plain) {
-            s += w[i];
-            continue;
-        }
-        s += '"';
-        for (char c : w[i]) {
-            if (c == '"' || c == '\\') s += '\\';
-            s += c;
-        }
-        s += '"';
+        s += plain ? shown(w[i]) : shownQuoted(w[i]);
     }
     return s;
 }
@@ -216,8 +208,27 @@ public:
             else throw Malformed{"pointer takes down, move or up, not " + quoted(what)};
             c.v[0] = number(w_[2]);
             c.v[1] = number(w_[3]);
+        } else if (head == "key" && w_.size() == 3 && (w_[1] == "down" || w_[1] == "up")) {
+            c.op = w_[1] == "down" ? Op::KeyDown : Op::KeyUp;
+            c.name = w_[2];
+            if (!host::isPlayKey(c.name))
+                throw Malformed{"unknown key name " + quoted(c.name) +
+                                ", expected Left, Right, Up, Down, A, D, W, S, Space or Enter"};
+        } else if (head == "pad") {
+            args(1, 1, "pad A|B|Start|Back");
+            host::PadButton b;
+            if (!host::padByName(w_[1], b)) throw Malformed{"unknown pad button " + quoted(w_[1]) + ", expected A, B, Start or Back"};
+            c.op = Op::Pad;
+            c.name = w_[1];
+        } else if (head == "stick") {
+            args(2, 2, "stick X Y");
+            c.op = Op::Stick;
+            c.v[0] = number(w_[1]);
+            c.v[1] = number(w_[2]);
+            if (std::fabs(*c.v[0]) > 1 || std::fabs(*c.v[1]) > 1)
+                throw Malformed{"a stick's axes are from -1 to 1: " + quoted(w_[1]) + " " + quoted(w_[2])};
         } else if (head == "key") {
-            args(1, 1, "key Escape|back|M|F11");
+            args(1, 1, "key Escape|back|M|F11 | key down|up NAME");
             host::HardKey k;
             if (!host::keyByName(w_[1], k)) throw Malformed{"unknown key name " + quoted(w_[1]) + ", expected Escape, back, M or F11"};
             c.op = Op::KeyPress;
@@ -225,6 +236,10 @@ public:
         } else if (head == "background" || head == "foreground" || head == "unfocus") {
             args(0, 0, head);
             c.op = head == "background" ? Op::Background : head == "foreground" ? Op::Foreground : Op::Unfocus;
+        } else if (head == "haptics") {
+            args(1, 1, "haptics yes|no");
+            c.op = Op::Haptics;
+            c.yes = yesNo(w_[1]);
         } else if (head == "expect") {
             readExpect(c);
             c.expected = joined(w_, 1);
@@ -250,6 +265,10 @@ private:
                             usage};
     }
 
+    static bool yesNo(const std::string& word) {
+        if (word != "yes" && word != "no") throw Malformed{"expected yes or no, not " + quoted(word)};
+        return word == "yes";
+    }
     static float number(const std::string& word) {
         const auto f = parseFloat(word);
         if (!f) throw Malformed{"bad number " + quoted(word)};
@@ -468,6 +487,21 @@ private:
             c.op = Op::ExpectCue;
             c.name = w_[2];
             c.range = range(w_[3]);
+        } else if (what == "vibration") {
+            need(1, 1, "expect vibration N");
+            c.op = Op::ExpectVibration;
+            c.range = range(w_[2]);
+        } else if (what == "music") {
+            need(1, 1, "expect music menu|level|level1..level4|boss|none");
+            static const char* const names[] = {"menu", "level", "level1", "level2", "level3", "level4", "boss", "none"};
+            if (std::find(std::begin(names), std::end(names), w_[2]) == std::end(names))
+                throw Malformed{"music is menu, level, level1 to level4, boss or none, not " + quoted(w_[2])};
+            c.op = Op::ExpectMusic;
+            c.name = w_[2];
+        } else if (what == "absent") {
+            need(1, 1, "expect absent KEY");
+            c.op = Op::ExpectAbsent;
+            c.name = key(w_[2]);
         } else if (what == "pixel") {
             need(5, 6, "expect pixel X Y R G B [TOL]");
             c.op = Op::ExpectPixel;
@@ -480,6 +514,9 @@ private:
             }
             c.number = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
             c.tolerance = w_.size() > 7 ? tolerance(w_[7]) : 3;
+        } else if (what == "apart") {
+            need(0, 0, "expect apart");
+            c.op = Op::ExpectApart;
         } else {
             throw Malformed{"unknown expectation " + quoted(what)};
         }
@@ -504,7 +541,7 @@ Parsed parseScript(const std::string& file, std::string_view text, const Vocabul
         ++lineNumber;
         if (line.empty() && at > text.size()) break;  // after the last newline
         const Words words = splitWords(line);
-        const std::string where = file + ":" + std::to_string(lineNumber) + ": ";
+        const std::string where = shown(file) + ":" + std::to_string(lineNumber) + ": ";
         if (!words.error.empty()) {
             out.error = where + words.error;
             return out;

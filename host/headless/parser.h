@@ -46,9 +46,13 @@ enum class Op {
     AdsSupported, AdsReady, AdsResult,
     ExpectScene, ExpectPref, ExpectField, ExpectText, ExpectShown, ExpectHidden, ExpectPos, ExpectScale,
     ExpectColor, ExpectParam, ExpectEmitted, ExpectTimescale, ExpectAdverts, ExpectOpened, ExpectSpawned,
-    ExpectLive, ExpectCue, ExpectPixel,
+    ExpectLive, ExpectCue, ExpectPixel, ExpectApart,
     Screenshot, Viewport, PointerDown, PointerMove, PointerUp, KeyPress, Background, Foreground, Unfocus,
     PrintPrefs, PrintFields, PrintObjects,
+    // The device's feel.
+    Haptics, ExpectVibration, ExpectAbsent,
+    // Keys held, a game controller.
+    KeyDown, KeyUp, Pad, Stick, ExpectMusic,
 };
 
 // A value for a class-wide field: of the field's own kind, or the name of an

@@ -4,10 +4,38 @@
 
 #include "host/game.h"
 #include "host/session.h"
+#include "host/sdl/controllers.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/window.h"
 
 namespace host::sdl {
+
+const char* EventRouter::playKeyName(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_a: return "A";
+    case SDLK_d: return "D";
+    case SDLK_w: return "W";
+    case SDLK_s: return "S";
+    case SDLK_SPACE: return "Space";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "Enter";
+    default: return nullptr;
+    }
+}
+
+bool EventRouter::advertTap() {
+    if (!ads_.showing()) return false;
+    // Its one button (Skip, then Close) if it offers one yet; the key is spent either way.
+    if (const auto b = ads_.button()) {
+        ads_.press(b->centre);
+        ads_.release(b->centre);
+    }
+    return true;
+}
 
 void EventRouter::handle(const SDL_Event& e, const WindowSize& size) {
     auto toPixel = [&](Sint32 x, Sint32 y) {
@@ -41,8 +69,26 @@ void EventRouter::handle(const SDL_Event& e, const WindowSize& size) {
         else if (k == SDLK_m) session_.key(HardKey::Mute);
         else if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
             session_.key(HardKey::Fullscreen);
+        else if (const char* name = playKeyName(k)) {
+            const std::string n = name;
+            if ((n == "Space" || n == "Enter") && advertTap()) break;
+            session_.keyDown(n);
+        }
         break;
     }
+    case SDL_KEYUP:
+        if (const char* name = playKeyName(e.key.keysym.sym)) session_.keyUp(name);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A && advertTap()) break;
+        if (controllers_) controllers_->handle(e, session_);
+        break;
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (controllers_) controllers_->handle(e, session_);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Touches come as finger events; SDL's mouse copies of them are not a second pointer.

@@ -19,6 +19,7 @@ class Session;
 namespace host::sdl {
 
 class HouseAds;
+class Controllers;
 
 // The window's size in points (SDL's mouse coordinates) and its renderer's in pixels.
 struct WindowSize {
@@ -35,6 +36,10 @@ public:
     bool quitAsked() const { return quit_; }
     // Whether losing the focus pauses play (it does unless turned off).
     void pauseWhenUnfocused(bool on) { focusPauses_ = on; }
+    // The game controllers, once they are started (null: none yet).
+    void useControllers(Controllers* c) { controllers_ = c; }
+    // The SDL key a steering or tap key is (see Session::keyDown), or null.
+    static const char* playKeyName(SDL_Keycode k);
 
 private:
     enum class Owner { None, Game, Advert };
@@ -42,6 +47,8 @@ private:
     void down(Vec2 px, Device d);
     void up(Vec2 px, Device d);
     void move(Vec2 px, Device d);
+    // A tap key on the advert's panel: its button, as a click would; false when none shows.
+    bool advertTap();
 
     Session& session_;
     HouseAds& ads_;
@@ -52,6 +59,7 @@ private:
     SDL_FingerID finger_ = 0;
     bool quit_ = false;
     bool focusPauses_ = true;
+    Controllers* controllers_ = nullptr;
 };
 
 }  // namespace host::sdl

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "host/cues.h"
 #include "host/game.h"
@@ -96,26 +97,37 @@ Painter::Painter(SDL_Renderer* renderer, const std::string& fontFile) : renderer
 }
 
 void Painter::clipTo(const SDL_Rect* r) {
+    flushShapes();
     if (recording_) {
         DrawCall& call = recording_->emplace_back();
         call.kind = DrawCall::Clip;
         call.clipped = r != nullptr;
         if (r) call.clip = *r;
     }
+    if (planning_) {
+        planning_->clip(r);
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, r);
 }
 
 void Painter::clearTo(SDL_Color c) {
+    flushShapes();
     if (recording_) {
         DrawCall& call = recording_->emplace_back();
         call.kind = DrawCall::Clear;
         call.color = c;
+    }
+    if (planning_) {
+        planning_->clearTo(c);
+        return;
     }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
 }
 
 void Painter::rect(SDL_Color c, SDL_FRect r) {
+    flushShapes();
     if (recording_) {
         DrawCall& call = recording_->emplace_back();
         call.kind = DrawCall::Rect;
@@ -123,11 +135,30 @@ void Painter::rect(SDL_Color c, SDL_FRect r) {
         call.rect = r;
         call.blended = blending_;
     }
+    if (planning_) {
+        planning_->rect(c, r, blending_);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &r);
 }
 
 void Painter::geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const int* idx, int m) {
+    if (!texture) {
+        // Drawn in order with the ones gathered before: the same pixels, one call.
+        // SDL's software renderer looks at the triangles two by two for
+        // rectangles it can fill as such; a shape starts on an even triangle, as
+        // it would alone, so that it pairs the same way.
+        if ((shapeIndices_.size() / 3) % 2 == 1) flushShapes();
+        const int base = static_cast<int>(shapeVertices_.size());
+        shapeVertices_.insert(shapeVertices_.end(), v, v + n);
+        if (idx)
+            for (int k = 0; k < m; ++k) shapeIndices_.push_back(base + idx[k]);
+        else
+            for (int k = 0; k < n; ++k) shapeIndices_.push_back(base + k);
+        return;
+    }
+    flushShapes();
     if (recording_) {
         DrawCall& call = recording_->emplace_back();
         call.kind = DrawCall::Geometry;
@@ -138,10 +169,34 @@ void Painter::geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const i
         else
             for (int i = 0; i < n; ++i) call.indices.push_back(i);
     }
+    if (planning_) {
+        planning_->geometry(texture, v, n, idx, m, blending_);
+        return;
+    }
     SDL_RenderGeometry(renderer_, texture, v, n, idx, m);
 }
 
+void Painter::flushShapes() {
+    if (shapeIndices_.empty()) return;
+    if (recording_) {
+        DrawCall& call = recording_->emplace_back();
+        call.kind = DrawCall::Geometry;
+        call.blended = blending_;
+        call.vertices = shapeVertices_;
+        call.indices = shapeIndices_;
+    }
+    if (planning_)
+        planning_->geometry(nullptr, shapeVertices_.data(), static_cast<int>(shapeVertices_.size()),
+                            shapeIndices_.data(), static_cast<int>(shapeIndices_.size()), blending_);
+    else
+        SDL_RenderGeometry(renderer_, nullptr, shapeVertices_.data(), static_cast<int>(shapeVertices_.size()),
+                           shapeIndices_.data(), static_cast<int>(shapeIndices_.size()));
+    shapeVertices_.clear();
+    shapeIndices_.clear();
+}
+
 void Painter::copy(SDL_Texture* texture, SDL_FRect dst) {
+    flushShapes();
     if (recording_) {
         DrawCall& call = recording_->emplace_back();
         call.kind = DrawCall::Copy;
@@ -151,6 +206,10 @@ void Painter::copy(SDL_Texture* texture, SDL_FRect dst) {
         SDL_GetTextureAlphaMod(texture, &call.color.a);
         SDL_GetTextureBlendMode(texture, &call.textureBlend);
     }
+    if (planning_) {
+        planning_->copy(texture, dst);
+        return;
+    }
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
 
@@ -158,6 +217,7 @@ void Painter::blend(bool on) {
     // The software renderer blends every pixel in blend mode, even opaque ones;
     // opaque shapes are copied, which costs a fraction of it.
     if (on == blending_) return;
+    flushShapes();  // they were gathered under the old mode
     blending_ = on;
     SDL_SetRenderDrawBlendMode(renderer_, on ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
@@ -186,11 +246,13 @@ void Painter::drawScene(Game& game) {
     const int widest = widestText(view);
     const std::vector<Object*> order = drawOrder(game);
     camera_ = game.mainCamera();
+    // Calm motion: the arena is drawn from where the camera rests, however
+    // the game's own camera shakes.
+    calm_ = game.feel().reduceMotion(game.prefs());
+    drawnShift_ = calm_ && camera_ ? camera_->localPosition() - camera_->restPosition() : Vec3{};
     // World objects, then the bursts and particles, then the UI on top.
+    drawArena(game, order);
     auto firstScreen = std::find_if(order.begin(), order.end(), [](Object* o) { return o->space() == Space::Screen; });
-    for (auto it = order.begin(); it != firstScreen; ++it) drawObject(game, **it, widest);
-    drawCueBursts(game);
-    drawParticles(game);
     // The first dialog: the arena dims behind it, and the UI it would cut
     // through (a tutorial page, a caption) is not drawn, so nothing reads
     // half hidden under it.
@@ -199,15 +261,129 @@ void Painter::drawScene(Game& game) {
     SDL_FRect cover{};
     if (dialog != order.end()) cover = screenBounds(game, **dialog, widest);
     for (auto it = firstScreen; it != order.end(); ++it) {
-        if (it == dialog) dim(view);
+        if (it == dialog) {
+            dim(view);
+            // What the dialog will cover is not seen, so it runs into nothing.
+            std::erase_if(drawn_, [&](const DrawnBox& b) {
+                const SDL_FRect r{b.x, b.y, b.w, b.h};
+                return SDL_HasIntersectionF(&r, &cover);
+            });
+        }
         if (it < dialog && dialog != order.end()) {
             const SDL_FRect b = screenBounds(game, **it, widest);
             if (SDL_HasIntersectionF(&b, &cover)) continue;
         }
+        // A later dialog (the settings over the pause panel) hides what lies
+        // under it just as well: that runs into nothing either.
+        if (it > dialog && dialog != order.end() && (*it)->renderer() && lookOf(game, **it) == Look::Dialog) {
+            const SDL_FRect over = screenBounds(game, **it, widest);
+            std::erase_if(drawn_, [&](const DrawnBox& b) {
+                const SDL_FRect r{b.x, b.y, b.w, b.h};
+                return SDL_HasIntersectionF(&r, &over);
+            });
+        }
         drawObject(game, **it, widest);
     }
-    drawEdgeFlash(game, view);
-    clipTo(nullptr);
+    // Calm motion: a lost heart's ring gives way to a short, slight dim of the view.
+    if (const float hit = calm_ ? hitStrength(game) : 0; hit > 0.5f)
+        fillRect(view.x, view.y, view.w, view.h, {0, 0, 0, 0.25f * (hit - 0.5f) * 2});
+    clipTo(nullptr);  // and the shapes gathered last are drawn
+}
+
+void Painter::drawArena(Game& game, const std::vector<Object*>& order) {
+    drawn_.clear();
+    sparks_.clear();
+    camera_ = game.mainCamera();
+    const int widest = widestText(game.input().viewport);
+    for (Object* o : order) {
+        if (o->space() == Space::Screen) break;
+        drawObject(game, *o, widest);
+    }
+    drawCueBursts(game);
+    drawParticles(game);
+}
+
+void Painter::drawCovered(Game& game) {
+    const Viewport& view = game.input().viewport;
+    clear(view);
+    drawArena(game, drawOrder(game));
+    drawCover(view);
+}
+
+void Painter::note(const Game& game, const Object& o, DrawnBox::Kind kind, SDL_FRect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    DrawnBox& b = drawn_.emplace_back();
+    b.kind = kind;
+    b.name = o.name();
+    const Object* first = &o;
+    // The face of a button made of an area with pieces on it is that button.
+    if (kind == DrawnBox::Kind::Button && !o.pointerArea())
+        if (const Object* p = game.find(o.parent()); p && p->pointerArea()) first = p;
+    for (const Object* p = first; p; p = game.find(p->parent())) b.lineage.push_back(p->id());
+    b.x = r.x;
+    b.y = r.y;
+    b.w = r.w;
+    b.h = r.h;
+}
+
+int Painter::wrapWidth(const TextElement& t, float unit, int maxTextWidth) {
+    if (t.wrap() <= 0) return maxTextWidth;
+    return std::min(maxTextWidth, std::max(1, static_cast<int>(t.wrap() * unit)));
+}
+
+std::optional<SDL_FRect> Painter::labelledButton(const Game& game, const Object& o) {
+    auto rectOf = [&](Object& b) {
+        const Renderer* r = b.renderer();
+        const Space space = b.space();
+        const Vec3 pos = b.position();
+        const Vec2 c = space == Space::World ? game.worldToScreen(pos, camera_) : game.viewToScreen({pos.x, pos.y});
+        const float unit = pixelsPerUnit(game, space, camera_);
+        const Vec3 s = b.worldScale();
+        const float w = std::abs(r->size().x * s.x * unit), h = std::abs(r->size().y * s.y * unit);
+        return SDL_FRect{c.x - w / 2, c.y - h / 2, w, h};
+    };
+    auto isButton = [&](Object& b) {
+        if (!b.renderer() || !b.shown() || b.destroyed()) return false;
+        const Look look = lookOf(game, b);
+        return look == Look::Button || look == Look::Tile;
+    };
+    for (Object* p = game.find(o.parent()); p; p = game.find(p->parent())) {
+        if (isButton(*p)) return rectOf(*p);
+        // A button made of an area with a face beside the text: the face.
+        if (p->pointerArea() && !p->renderer())
+            for (Object* face : game.objects())
+                if (face != &o && face->parent() == p->ref() && isButton(*face)) return rectOf(*face);
+    }
+    return std::nullopt;
+}
+
+void Painter::fitInto(SDL_FRect box, const std::string& s, Align align, int maxWidth, Vec2& anchor, float& letters) {
+    // A label stays on its button: moved in from the edges it would cross,
+    // and smaller only when it is wider than the button.
+    if (!font_ || s.empty()) return;
+    const float margin = std::max(1.0f, 0.06f * std::min(box.w, box.h));
+    const float roomW = box.w - 2 * margin, roomH = box.h - 2 * margin;
+    if (roomW <= 0 || roomH <= 0) return;
+    auto measure = [&](float px) -> Vec2 {
+        const int points = static_cast<int>(std::lround(px));
+        if (points < 1 || points > 1000) return {0, 0};
+        const CachedText* t = text(s, points, align, maxWidth);
+        return t ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{0, 0};
+    };
+    Vec2 size = measure(letters);
+    if (size.x <= 0) return;
+    // Glyph boxes hold room above and below the letters; the width is what crowds.
+    if (size.x > roomW) {
+        letters *= roomW / size.x;
+        size = measure(letters);
+    }
+    float left = anchor.x - size.x / 2;
+    if (align == Align::Left) left = anchor.x;
+    if (align == Align::Right) left = anchor.x - size.x;
+    const float fixedLeft = std::clamp(left, box.x + margin, std::max(box.x + margin, box.x + box.w - margin - size.x));
+    anchor.x += fixedLeft - left;
+    const float top = anchor.y - size.y / 2;
+    if (size.y <= box.h) anchor.y += std::clamp(top, box.y, box.y + box.h - size.y) - top;
 }
 
 SDL_FRect Painter::screenBounds(const Game& game, Object& o, int maxTextWidth) {
@@ -226,7 +402,7 @@ SDL_FRect Painter::screenBounds(const Game& game, Object& o, int maxTextWidth) {
     }
     if (const TextElement* t = o.text(); t && !t->text().empty()) {
         // As wide as a text may be drawn: a long one breaks into lines that wide.
-        w = std::max(w, static_cast<float>(maxTextWidth));
+        w = std::max(w, static_cast<float>(wrapWidth(*t, unit, maxTextWidth)));
         h = std::max(h, t->size() * std::abs(s.y) * unit * 1.2f);
     }
     return {c.x - w / 2, c.y - h / 2, w, h};
@@ -297,6 +473,7 @@ void Painter::makeTextures() {
     });
     ground_.reset();
     groundW_ = groundH_ = 0;
+    ++textureGeneration_;
 }
 
 void Painter::drawGround(const Viewport& v) {
@@ -306,6 +483,7 @@ void Painter::drawGround(const Viewport& v) {
     // across, draws the same pixels as the whole (a phone's view has millions).
     if (!ground_ || groundW_ != w || groundH_ != h) {
         ground_.reset();
+        ++textureGeneration_;
         SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, 1, h, 32, SDL_PIXELFORMAT_RGBA32));
         if (s) {
             for (int y = 0; y < h; ++y) {
@@ -348,6 +526,8 @@ Painter::Look Painter::lookOf(const Game& game, Object& o) {
         if (k == ShapeKind::Circle && (isBombTemplate(o.templateName()) || o.tag() == "MedicBomb" || o.tag() == "TimeBomb"))
             return Look::Bomb;
         if (o.tag() == "Ground" && k == ShapeKind::Rect) return Look::Floor;
+        // The small barrier around the cube (the big one is a bar on a holder).
+        if (o.tag() == "Barier" && k == ShapeKind::Rect) return Look::Shield;
         if (startsWith(name, "hearts[")) {
             if (k == ShapeKind::Circle) return Look::Heart;
             if (k == ShapeKind::Frame) return Look::HeartSlot;
@@ -379,7 +559,7 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
     const Space space = o.space();
     const float unit = pixelsPerUnit(game, space, camera_);
     const Vec3 p = o.position();
-    const Vec2 centre = space == Space::World ? game.worldToScreen(p, camera_) : game.viewToScreen({p.x, p.y});
+    const Vec2 centre = space == Space::World ? toScreen(game, p) : game.viewToScreen({p.x, p.y});
     const Vec3 s = o.worldScale();
     if (const Renderer* r = o.renderer()) {
         const Vec2 size{r->size().x * s.x * unit, r->size().y * s.y * unit};
@@ -389,6 +569,14 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
             drawShape(*r, centre, size, degrees);
         else
             drawLook(game, o, look, centre, size, degrees, unit);
+        const float w = std::abs(size.x), h = std::abs(size.y);
+        if ((look == Look::Button || look == Look::Tile) && r->color().a > 0)
+            note(game, o, DrawnBox::Kind::Button, {centre.x - w / 2, centre.y - h / 2, w, h});
+        // Sparks under an opaque panel are hidden by it: no text on it needs a plate for them.
+        if (look == Look::Panel || look == Look::Dialog || look == Look::Button)
+            std::erase_if(sparks_, [&](const SDL_FPoint& q) {
+                return std::abs(q.x - centre.x) <= w / 2 && std::abs(q.y - centre.y) <= h / 2;
+            });
     }
     if (const FillImage* f = o.fill()) {
         const float w = std::abs(f->size().x * s.x * unit), h = std::abs(f->size().y * s.y * unit);
@@ -398,6 +586,7 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
             const float fw = w * f->fill();
             roundedRect({centre.x - w / 2 + fw / 2, centre.y}, {fw, h}, std::min(h, fw) / 2, f->color());
         }
+        note(game, o, DrawnBox::Kind::Bar, {centre.x - w / 2, centre.y - h / 2, w, h});
     }
     if (const TextElement* t = o.text()) {
         const Viewport& v = game.input().viewport;
@@ -411,9 +600,19 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
                 last = t->text();
             }
             const std::uint64_t age = game.frameCount() - when;
-            if (when != 0 && age < 12) letters *= 1 + 0.3f * (1 - static_cast<float>(age) / 12);
+            if (when != 0 && age < 12) {
+                letters *= 1 + 0.3f * (1 - static_cast<float>(age) / 12);
+                readClock_ = true;
+            }
         }
-        drawText(t->text(), centre, letters, t->color(), t->align(), maxTextWidth);
+        const int widest = wrapWidth(*t, unit, maxTextWidth);
+        Vec2 at = centre;
+        const auto button = labelledButton(game, o);
+        if (button)
+            fitInto(*button, t->text(), t->align(), widest, at, letters);
+        else
+            backText(t->text(), at, letters, t->color().a, t->align(), widest);
+        note(game, o, DrawnBox::Kind::Text, drawText(t->text(), at, letters, t->color(), t->align(), widest));
     }
 }
 
@@ -456,7 +655,8 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
         fillPolygon(at({radius * 0.1f, radius * 1.05f}), {{-radius * 0.12f, -radius * 0.3f}, {radius * 0.12f, -radius * 0.3f},
                                                           {radius * 0.12f, radius * 0.3f}, {-radius * 0.12f, radius * 0.3f}},
                     {0.25f, 0.22f, 0.2f, c.a}, degrees - 15);
-        const float flicker = 0.7f + 0.3f * hashed(o.id(), game.frameCount() / 3);
+        const float flicker = 0.7f + 0.3f * hashed(o.id(), flickerStep(game));
+        flickerRead_ = true;
         const Vec2 spark = at({radius * 0.28f, radius * 1.38f});
         glowAt(spark, radius * 0.75f * flicker, {1, 0.75f, 0.2f, 0.9f * c.a});
         disc(spark, radius * 0.16f * flicker, {1, 0.97f, 0.8f, c.a});
@@ -515,17 +715,18 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
         break;
     }
     case Look::Heart:
-        heart(centre, {w * 1.1f, h * 1.1f}, c);
+        // The row dims for a moment when a heart is lost.
+        heart(centre, {w * 1.1f, h * 1.1f}, scaled(c, 1 - 0.6f * hitStrength(game)));
         heart({centre.x - w * 0.16f, centre.y - h * 0.12f}, {w * 0.3f, h * 0.25f}, {1, 1, 1, 0.35f * c.a});
         break;
     case Look::HeartSlot: {
         const float t = std::max(1.5f, 0.08f * std::min(w, h));
-        roundedRect(centre, {w, h}, std::min(w, h) / 4, c);
+        roundedRect(centre, {w, h}, std::min(w, h) / 4, scaled(c, 1 - 0.6f * hitStrength(game)));
         roundedRect(centre, {w - 2 * t, h - 2 * t}, std::min(w, h) / 4 - t, {0.12f, 0.13f, 0.2f, 1});
         break;
     }
     case Look::HeartPanel:
-        roundedRect(centre, {w, h}, std::min(w, h) / 3, withAlpha(c, 1));
+        roundedRect(centre, {w, h}, std::min(w, h) / 3, withAlpha(scaled(c, 1 - 0.6f * hitStrength(game)), 1));
         break;
     case Look::Button: {
         const bool held = game.heldObject() == o.id() || (game.heldObject() != 0 && game.heldObject() == o.parent().id);
@@ -558,8 +759,27 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
         if (h > lit) fillRect(centre.x - w / 2, top + lit, w, h - lit, withAlpha({0, 0, 0, 1}, 0.18f * c.a));
         break;
     }
+    case Look::Shield: {
+        // A bubble of light around the cube, with a bright rim and a gleam:
+        // it reads as a shield, not as a box. Its alpha is the barrier's fade.
+        const Color tint{0.4f, 0.72f, 1, 1};
+        const float radius = std::max(w, h) * 0.62f;
+        const float k = std::min(1.0f, 1.8f * c.a);
+        glowAt(centre, radius * 1.3f, withAlpha(tint, 0.5f * k));
+        disc(centre, radius, withAlpha(tint, 0.22f * k));
+        ring(centre, radius, radius * 0.88f, withAlpha(towardWhite(tint, 0.25f), k));
+        const float a = std::numbers::pi_v<float> / 4;
+        disc({centre.x - radius * 0.5f * std::cos(a), centre.y - radius * 0.5f * std::sin(a)}, radius * 0.14f,
+             withAlpha({1, 1, 1, 1}, 0.7f * k));
+        break;
+    }
     case Look::Plain: break;
     }
+}
+
+std::uint64_t Painter::flickerStep(const Game& game) {
+    // Twenty flickers a second of game time: the spark stands still while time does (the pause panel).
+    return static_cast<std::uint64_t>(std::max(0.0, game.gameTime()) * 20);
 }
 
 void Painter::dim(const Viewport& v) {
@@ -606,14 +826,21 @@ void Painter::roundedRect(Vec2 centre, Vec2 size, float radius, Color color, flo
     fillPolygon(centre, outline, color, degrees);
 }
 
+const std::vector<Vec2>& Painter::unitCircle(int n) {
+    std::vector<Vec2>& table = unitCircles_[static_cast<std::size_t>(std::clamp(n, 0, kMostCorners))];
+    if (table.empty())
+        for (int i = 0; i < n; ++i) {
+            const float t = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
+            table.push_back({std::cos(t), std::sin(t)});
+        }
+    return table;
+}
+
 void Painter::disc(Vec2 centre, float radius, Color color) {
     const int n = std::clamp(static_cast<int>(radius * 0.6f), 12, 64);
     std::vector<Vec2> outline;
     outline.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const float t = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
-        outline.push_back({radius * std::cos(t), radius * std::sin(t)});
-    }
+    for (const Vec2& u : unitCircle(n)) outline.push_back({radius * u.x, radius * u.y});
     fillPolygon(centre, outline, color);
 }
 
@@ -672,7 +899,8 @@ struct Burst {
 constexpr Burst kBursts[] = {
     {"landing", {1, 0.35f, 0.25f, 1}, 14, 3.5f, 30, false},
     {"drop", {0.7f, 0.72f, 0.8f, 1}, 8, 1.5f, 24, false},
-    {"hit", {1, 0.2f, 0.2f, 1}, 18, 4.5f, 36, true},
+    // White, not the red walls' red: a hit is not the deadly wall.
+    {"hit", {1, 1, 1, 1}, 18, 4.5f, 36, true},
     {"heal", {0.3f, 1, 0.45f, 1}, 20, 3, 40, true},
     {"money", {1, 0.85f, 0.2f, 1}, 24, 4, 40, false},
     {"purchase", {1, 0.85f, 0.2f, 1}, 24, 4, 40, false},
@@ -698,14 +926,16 @@ void Painter::drawCueBursts(const Game& game) {
         if (!b || cue.frame > now) continue;
         const float age = static_cast<float>(now - cue.frame);
         if (age >= static_cast<float>(b->frames)) continue;
+        readClock_ = true;
         const float life = age / static_cast<float>(b->frames);
         const float t = age / 60;
         const std::uint64_t seed = cue.frame * 1000003u + static_cast<std::uint64_t>(std::abs(cue.at.x) * 1000) * 7919u +
                                    static_cast<std::uint64_t>(std::abs(cue.at.y) * 1000);
-        if (b->ring) {
-            const Vec2 c = game.worldToScreen(cue.at, camera_);
+        if (b->ring && !(calm_ && cue.name == "hit")) {
+            const Vec2 c = toScreen(game, cue.at);
             const float r = (0.3f + 1.6f * life) * unit;
-            ring(c, r, r * 0.85f, withAlpha(b->color, 0.8f * (1 - life)));
+            // A hit's ring is bold, so it reads at the cube among the sparks.
+            ring(c, r, r * (cue.name == "hit" ? 0.7f : 0.85f), withAlpha(b->color, 0.8f * (1 - life)));
         }
         const SDL_Color col = toSdl(withAlpha(b->color, 1 - life * life));
         for (int i = 0; i < b->sparks; ++i) {
@@ -714,7 +944,8 @@ void Painter::drawCueBursts(const Game& game) {
             // Landings spray upward; catches burst all round.
             const float vy = cue.name == "landing" || cue.name == "drop" ? std::abs(std::sin(angle)) : std::sin(angle);
             const Vec3 p{cue.at.x + std::cos(angle) * speed * t, cue.at.y + vy * speed * t - 4.9f * t * t, 0};
-            const Vec2 s = game.worldToScreen(p, camera_);
+            const Vec2 s = toScreen(game, p);
+            sparks_.push_back({s.x, s.y});
             const float half = std::max(2.0f, unit * 0.09f * (1 - 0.5f * life));
             const int base = static_cast<int>(dots_.size());
             dots_.push_back({{s.x - half, s.y - half}, col, {0, 0}});
@@ -731,29 +962,23 @@ void Painter::drawCueBursts(const Game& game) {
                        static_cast<int>(dotIndices_.size()));
 }
 
-void Painter::drawEdgeFlash(const Game& game, const Viewport& v) {
-    // A short red flash at the edge of the screen for a lost heart.
-    constexpr float kFrames = 24;
+Vec2 Painter::toScreen(const Game& game, Vec3 world) const {
+    // A world point shifted with the camera's shake lands where the still camera would show it.
+    return game.worldToScreen({world.x + drawnShift_.x, world.y + drawnShift_.y, world.z}, camera_);
+}
+
+float Painter::hitStrength(const Game& game) {
+    // From 1 at a lost heart to 0 half a second later.
+    constexpr float kFrames = 30;
     float strength = 0;
     for (const Cue& cue : game.cues().recent()) {
         if (cue.name != "hit" || cue.frame > game.frameCount()) continue;
         const float age = static_cast<float>(game.frameCount() - cue.frame);
         if (age < kFrames) strength = std::max(strength, 1 - age / kFrames);
     }
-    if (strength <= 0) return;
-    // Bands along the edges in flat steps, fading inward: flat blended fills
-    // are the renderer's cheapest, and only the edges' pixels are touched.
-    constexpr int kSteps = 6;
-    const float step = 0.08f * v.h / kSteps;
-    for (int k = 0; k < kSteps; ++k) {
-        const float in = step * static_cast<float>(k);
-        const Color c{0.92f, 0.12f, 0.12f, 0.8f * strength * (1 - static_cast<float>(k) / kSteps)};
-        const float x = v.x + in, y = v.y + in, w = v.w - 2 * in, h = v.h - 2 * in;
-        fillRect(x, y, w, step, c);
-        fillRect(x, y + h - step, w, step, c);
-        fillRect(x, y + step, step, h - 2 * step, c);
-        fillRect(x + w - step, y + step, step, h - 2 * step, c);
-    }
+    // A picture that fades by the clock may change while the scene does not.
+    if (strength > 0) readClock_ = true;
+    return strength;
 }
 
 void Painter::fillRect(float x, float y, float w, float h, Color color) {
@@ -800,11 +1025,11 @@ void Painter::drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degrees
     case ShapeKind::Circle: {
         // Enough segments that the edge looks round at its size.
         const float radius = std::max(std::abs(hw), std::abs(hh));
-        const int n = std::clamp(static_cast<int>(radius * 0.6f), 16, 96);
+        const int n = std::clamp(static_cast<int>(radius * 0.6f), 16, kMostCorners);
         vertex({0, 0});
+        const std::vector<Vec2>& unit = unitCircle(n);
         for (int i = 0; i < n; ++i) {
-            const float t = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
-            vertex({hw * std::cos(t), hh * std::sin(t)});
+            vertex({hw * unit[static_cast<std::size_t>(i)].x, hh * unit[static_cast<std::size_t>(i)].y});
             triangle(0, 1 + i, 1 + (i + 1) % n);
         }
         break;
@@ -861,15 +1086,42 @@ const Painter::CachedText* Painter::text(const std::string& s, int pointSize, Al
     return it->second.texture ? &it->second : nullptr;
 }
 
-void Painter::drawText(const std::string& s, Vec2 anchor, float letterPixels, Color color, Align align,
-                       int maxWidth) {
-    if (!font_ || s.empty()) return;
+void Painter::backText(const std::string& s, Vec2 anchor, float letterPixels, float alpha, Align align, int maxWidth) {
+    // A text that floats over the arena gets a dark edge, so that it reads
+    // over a bomb of its own colour; over a burst, a dark plate as well, so
+    // that the amount reads and the burst around it still shows.
+    if (!font_ || s.empty() || alpha <= 0) return;
     const int points = static_cast<int>(std::lround(letterPixels));
     if (points < 1 || points > 1000) return;
-    const SDL_Color c = toSdl(color);
-    if (c.a == 0) return;
     const CachedText* t = text(s, points, align, maxWidth);
     if (!t) return;
+    const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
+    float x = anchor.x - w / 2;
+    if (align == Align::Left) x = anchor.x;
+    if (align == Align::Right) x = anchor.x - w;
+    const float pad = h * 0.2f;
+    const SDL_FRect plate{x - pad, anchor.y - h / 2, w + 2 * pad, h};
+    const bool overSparks = std::any_of(sparks_.begin(), sparks_.end(), [&](const SDL_FPoint& p) {
+        return p.x >= plate.x && p.x <= plate.x + plate.w && p.y >= plate.y && p.y <= plate.y + plate.h;
+    });
+    if (overSparks)
+        roundedRect({plate.x + plate.w / 2, plate.y + plate.h / 2}, {plate.w, plate.h}, h * 0.3f,
+                    {0.04f, 0.05f, 0.1f, 0.8f * alpha});
+    const float d = std::max(1.0f, std::round(letterPixels / 16));
+    const Color edge{0.02f, 0.03f, 0.08f, 0.75f * alpha};
+    for (const Vec2 off : {Vec2{-d, 0}, Vec2{d, 0}, Vec2{0, -d}, Vec2{0, d}})
+        drawText(s, {anchor.x + off.x, anchor.y + off.y}, letterPixels, edge, align, maxWidth);
+}
+
+SDL_FRect Painter::drawText(const std::string& s, Vec2 anchor, float letterPixels, Color color, Align align,
+                            int maxWidth) {
+    if (!font_ || s.empty()) return {};
+    const int points = static_cast<int>(std::lround(letterPixels));
+    if (points < 1 || points > 1000) return {};
+    const SDL_Color c = toSdl(color);
+    if (c.a == 0) return {};
+    const CachedText* t = text(s, points, align, maxWidth);
+    if (!t) return {};
     const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
     float x = anchor.x - w / 2;
     if (align == Align::Left) x = anchor.x;
@@ -878,6 +1130,7 @@ void Painter::drawText(const std::string& s, Vec2 anchor, float letterPixels, Co
     SDL_SetTextureColorMod(t->texture.get(), c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->texture.get(), c.a);
     copy(t->texture.get(), dst);
+    return dst;
 }
 
 void Painter::drawParticles(const Game& game) {
@@ -892,12 +1145,13 @@ void Painter::drawParticles(const Game& game) {
         // Soft round dots read as sparks where squares read as noise; a little larger to make up for the soft edge.
         const float half = std::max(1.5f, def.size * 1.6f * pixelsPerUnit(game, o->space(), camera_)) / 2;
         for (const Particle& p : fx->live()) {
-            const Vec2 c = o->space() == Space::World ? game.worldToScreen({p.position.x, p.position.y, 0}, camera_)
+            const Vec2 c = o->space() == Space::World ? toScreen(game, {p.position.x, p.position.y, 0})
                                                       : game.viewToScreen(p.position);
             // Fades out over its life.
             Color col = def.color;
             if (def.lifetime > 0) col.a *= std::clamp(1 - p.age / def.lifetime, 0.0f, 1.0f);
             const SDL_Color sc = toSdl(col);
+            if (sc.a > 40) sparks_.push_back({c.x, c.y});
             const int base = static_cast<int>(v.size());
             v.push_back({{c.x - half, c.y - half}, sc, {0, 0}});
             v.push_back({{c.x + half, c.y - half}, sc, {1, 0}});
@@ -917,6 +1171,7 @@ void Painter::drawParticles(const Game& game) {
 }
 
 void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
+    drawn_.clear();
     clipTo(nullptr);
     // The panel covers the whole window, bars included.
     blend(false);
@@ -931,6 +1186,7 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
 
     // The house advert shows the game itself: a cube turning among bombs.
     const float turn = static_cast<float>(ads.elapsedFrames()) * 1.5f;
+    readClock_ = true;
     drawShape(Renderer{{ShapeKind::Rect, {1, 1}, {0.95f, 0.8f, 0.15f, 1}}}, at({0, 1.9f}), {1.6f * unit, 1.6f * unit},
               turn);
     drawShape(Renderer{{ShapeKind::Circle, {1, 1}, {0.9f, 0.2f, 0.2f, 1}}}, at({-2.6f, 1.4f}),
@@ -952,6 +1208,7 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
         roundedRect(c, {w, h}, h * 0.22f, fill);
         say(b->label, b->centre, 0.42f, white);
     }
+    flushShapes();
 }
 
 void Painter::drawCover(const Viewport& v) {
@@ -959,10 +1216,21 @@ void Painter::drawCover(const Viewport& v) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     fillRect(0, 0, static_cast<float>(w), static_cast<float>(h), {0.02f, 0.02f, 0.05f, 0.72f});
-    drawText("Tap to go on", viewPixel(v, {0, 0}), 0.8f * v.h / 10, {1, 1, 1, 1}, Align::Center, widestText(v));
+    const SDL_FRect at =
+        drawText("Tap to go on", viewPixel(v, {0, 0}), 0.8f * v.h / 10, {1, 1, 1, 1}, Align::Center, widestText(v));
+    if (at.w > 0) {
+        DrawnBox& b = drawn_.emplace_back();
+        b.name = "the cover's text";
+        b.x = at.x;
+        b.y = at.y;
+        b.w = at.w;
+        b.h = at.h;
+    }
+    flushShapes();
 }
 
 void Painter::endFrame() {
+    flushShapes();
     std::erase_if(texts_, [](const auto& entry) { return !entry.second.used; });
     for (auto& [key, t] : texts_) t.used = false;
 }

@@ -93,9 +93,33 @@ void Sound::setOn(bool on) {
     on_ = on;
     if (!on_ && device_) {
         SDL_LockAudioDevice(device_);
-        voices_.clear();
+        mixer_.stopEffects();
+        mixer_.setMusic(nullptr);
         SDL_UnlockAudioDevice(device_);
     }
+}
+
+void Sound::setMusic(const std::string& loop) {
+    // One loop made a call, the wanted one first.
+    if (loops_.size() < musicLoops().size()) {
+        std::string next = loop;
+        if (next.empty() || loops_.count(next))
+            for (const std::string& n : musicLoops())
+                if (!loops_.count(n)) {
+                    next = n;
+                    break;
+                }
+        if (!loops_.count(next)) loops_.emplace(next, synthesiseLoop(next));
+    }
+    const std::string wanted = on_ ? loop : std::string{};
+    if (wanted == music_) return;
+    auto it = loops_.find(wanted);
+    if (!wanted.empty() && it == loops_.end()) return;  // not made yet: the next call
+    music_ = wanted;
+    if (!device_) return;
+    SDL_LockAudioDevice(device_);
+    mixer_.setMusic(wanted.empty() ? nullptr : &it->second);
+    SDL_UnlockAudioDevice(device_);
 }
 
 void Sound::hold(bool held) {
@@ -124,27 +148,13 @@ void Sound::start(const std::string& cue) {
     auto it = effects_.find(cue);
     if (it == effects_.end() || !device_) return;
     SDL_LockAudioDevice(device_);
-    // A burst of the same cue in one frame plays once; the oldest voice makes room.
-    const bool playing = std::any_of(voices_.begin(), voices_.end(),
-                                     [&](const Voice& v) { return v.samples == &it->second && v.at < 256; });
-    if (!playing) {
-        if (voices_.size() >= kVoices) voices_.erase(voices_.begin());
-        voices_.push_back({&it->second, 0});
-    }
+    mixer_.start(&it->second);
     SDL_UnlockAudioDevice(device_);
 }
 
 void Sound::mix(void* self, Uint8* stream, int len) {
     auto& s = *static_cast<Sound*>(self);
-    auto* out = reinterpret_cast<std::int16_t*>(stream);
-    const std::size_t n = static_cast<std::size_t>(len) / sizeof(std::int16_t);
-    for (std::size_t i = 0; i < n; ++i) {
-        int sum = 0;
-        for (Voice& v : s.voices_)
-            if (v.at < v.samples->size()) sum += (*v.samples)[v.at++];
-        out[i] = static_cast<std::int16_t>(std::clamp(sum, -32767, 32767));
-    }
-    std::erase_if(s.voices_, [](const Voice& v) { return v.at >= v.samples->size(); });
+    s.mixer_.mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / sizeof(std::int16_t));
 }
 
 }  // namespace host::sdl

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "host/cues.h"
+#include "host/sdl/music.h"
 
 namespace host::sdl {
 
-// One effect's samples: mono, 16-bit, at Sound::kRate.
-using Samples = std::vector<std::int16_t>;
 
 // The effects by the cue that plays them.
 std::map<std::string, Samples> synthesiseEffects();
@@ -22,7 +21,7 @@ std::map<std::string, Samples> synthesiseEffects();
 class Sound {
 public:
     static constexpr int kRate = 44100;
-    static constexpr std::size_t kVoices = 8;
+    static constexpr std::size_t kVoices = Mixer::kVoices;
 
     Sound();
     ~Sound();
@@ -36,20 +35,22 @@ public:
     void hold(bool held);
     // Plays the cues posted since the last call.
     void play(const Cues& cues);
+    // The loop to play (a name of musicLoops(); empty: none). The loops are
+    // made one a call, after the first frame, so no frame waits for all of them.
+    void setMusic(const std::string& loop);
+    const std::string& music() const { return music_; }
 
 private:
-    struct Voice {
-        const Samples* samples;
-        std::size_t at;
-    };
     static void mix(void* self, Uint8* stream, int len);
     void start(const std::string& cue);
 
     std::map<std::string, Samples> effects_;
+    std::map<std::string, Samples> loops_;  // made one at a time, never changed once made
+    std::string music_;
     SDL_AudioDeviceID device_ = 0;
     bool ownsSubsystem_ = false;
     bool on_ = true, held_ = false;
-    std::vector<Voice> voices_;  // guarded by the device's lock
+    Mixer mixer_;  // guarded by the device's lock
     std::uint64_t seenFrame_ = 0;
     std::size_t seenCount_ = 0;
 };

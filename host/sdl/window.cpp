@@ -1,7 +1,6 @@
 #include "host/sdl/window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -17,12 +16,16 @@
 
 #include <unistd.h>
 
+#include "host/escape.h"
 #include "host/game.h"
 #include "host/prefs.h"
 #include "host/sdl/events.h"
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
+#include "host/sdl/controllers.h"
+#include "host/sdl/png.h"
+#include "host/sdl/screen.h"
 #include "host/sdl/sound.h"
 
 namespace host::sdl {
@@ -53,7 +56,7 @@ std::optional<float> real(std::string_view s) {
 
 std::string inQuotes(std::string_view s) {
     std::string q(1, '\'');
-    (q += s) += '\'';
+    (q += shown(s)) += '\'';
     return q;
 }
 
@@ -244,6 +247,20 @@ std::chrono::steady_clock::time_point processStart() {
 }
 [[maybe_unused]] const auto kStartTaken = processStart();
 
+// The time to the first frame shown: from BOMBCUBE_STARTED_AT when a launcher
+// gave it (seconds since the epoch taken just before exec: the loading of the
+// libraries counts), and from this library's statics.
+void reportStart() {
+    const double own =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart()).count();
+    const char* at = std::getenv("BOMBCUBE_STARTED_AT");
+    if (!at) return (void)std::fprintf(stderr, "bombcube: first frame after %.1f ms\n", own);
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "bombcube: first frame after %.1f ms (%.1f ms after the program's statics)\n",
+                 (now - std::atof(at)) * 1e3, own);
+}
+
 class SteadyClock final : public FrameClock {
 public:
     std::int64_t nowNs() override {
@@ -263,8 +280,8 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
         std::fprintf(stderr, "bombcube: cannot read the frame for the screenshot: %s\n", SDL_GetError());
         return false;
     }
-    if (IMG_SavePNG(shot.get(), file.c_str()) != 0) {
-        std::fprintf(stderr, "bombcube: cannot write the screenshot %s: %s\n", file.c_str(), IMG_GetError());
+    if (std::string error; !savePng(shot.get(), file, error)) {
+        std::fprintf(stderr, "bombcube: cannot write the screenshot %s: %s\n", shown(file).c_str(), shown(error).c_str());
         return false;
     }
     return true;
@@ -339,6 +356,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         ads.finished = options.advertFinished;
     }
     std::optional<Sound> sound;
+    std::optional<Controllers> controllers;
 
     WindowSize size{options.width, options.height, options.width, options.height};
     auto measure = [&] {
@@ -374,11 +392,19 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         }
     };
 
+    // Only a frame whose picture changed is drawn and presented.
+    Screen screen(renderer.get(), painter);
     std::uint64_t fullscreenDone = 0;
     auto handle = [&](const SDL_Event& e) {
         // Pointer events after a resize are in the new size's coordinates.
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure();
         if (e.type == SDL_RENDER_DEVICE_RESET) painter.forgetTexts();
+        // The window's pixels may be gone: the next frame draws them again.
+        if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) screen.forget();
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED))
+            screen.forget();
         events.handle(e, size);
         for (; fullscreenDone < session.fullscreenToggles(); ++fullscreenDone) {
             const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -393,10 +419,14 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
     auto draw = [&] {
         if (ads.showing())
             painter.drawAdvert(ads, game.input().viewport);
+        else if (session.covered())
+            painter.drawCovered(game);
         else
             painter.drawScene(game);
-        if (session.covered()) painter.drawCover(game.input().viewport);
     };
+
+    // What the window draws over or instead of the scene, for its Screen.
+    auto over = [&] { return (session.covered() ? 1u : 0u) | (ads.showing() ? 2u : 0u); };
 
     SteadyClock steady;
     FrameClock& clock = options.clock ? *options.clock : steady;
@@ -411,7 +441,8 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
     bool reported = false;
     auto quitting = [&] { return events.quitAsked() || session.quitAsked(); };
     auto slot = [&] {
-        if (options.everySlot) options.everySlot(Slot{frame, session.inBackground(), session.covered()});
+        if (options.everySlot)
+            options.everySlot(Slot{frame, session.inBackground(), session.covered(), screen.drawn()});
     };
     while (!done && !quitting()) {
         if (!session.running()) {
@@ -423,10 +454,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
                 if (options.wentAway && session.inBackground()) options.wentAway(session.played());
             }
             wasRunning = false;
-            if (session.covered()) {
-                draw();
-                SDL_RenderPresent(renderer.get());
-            }
+            if (session.covered() && screen.frame(game, over(), draw)) SDL_RenderPresent(renderer.get());
             if (options.clock) {
                 clock.sleepUntilNs(clock.nowNs() + 50'000'000);
             } else {
@@ -462,28 +490,37 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
                 session.frame();
             if (sound && sound->on() != session.soundOn()) sound->setOn(session.soundOn());
             if (sound) sound->play(game.cues());
+            if (sound) sound->setMusic(session.music());
             last = options.frames != 0 && frame >= options.frames;
         }
         if (quitting()) break;
         if (!session.running()) continue;
-        draw();
-        // The pixels are read before the frame is presented, when they are still there.
-        if (last && !options.screenshot.empty()) {
-            shot = true;
-            if (!saveScreenshot(renderer.get(), options.screenshot)) result = 1;
+        // A screenshot is read from the renderer: that frame is drawn whatever it shows.
+        const bool shoot = last && !options.screenshot.empty();
+        if (screen.frame(game, over(), draw, shoot)) {
+            // The pixels are read before the frame is presented, when they are still there.
+            if (shoot) {
+                shot = true;
+                if (!saveScreenshot(renderer.get(), options.screenshot)) result = 1;
+            }
+            SDL_RenderPresent(renderer.get());
         }
-        SDL_RenderPresent(renderer.get());
-        painter.endFrame();
         // Audio opens once the first frame shows: the window comes up sooner.
-        if (!reported && std::getenv("BOMBCUBE_REPORT_START"))
-            std::fprintf(stderr, "bombcube: first frame after %.1f ms\n",
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart())
-                             .count());
+        if (!reported && std::getenv("BOMBCUBE_REPORT_START")) reportStart();
         reported = true;
         if (!sound && options.sound) {
             sound.emplace();
             sound->setOn(session.soundOn());
         }
+        // Controllers and vibration too: the first frame does not wait for their devices.
+        if (!controllers && options.controllers) {
+            controllers.emplace();
+            events.useControllers(&*controllers);
+            game.feel().motor = [&controllers](int ms) {
+                if (controllers) controllers->pulse(ms);
+            };
+        }
+        if (controllers) game.feel().canVibrate = controllers->canVibrate();
         done = last;
     }
     if (!shot && !options.screenshot.empty()) {
@@ -492,6 +529,8 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         if (!saveScreenshot(renderer.get(), options.screenshot)) result = 1;
     }
     game.prefs().commit();
+    // The motor goes with the window.
+    game.feel().motor = nullptr;
     if (played) *played = session.played();
     return result;
 }

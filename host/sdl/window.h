@@ -63,6 +63,7 @@ enum class RendererChoice { Auto, Gpu, Software };
 struct Slot {
     std::uint64_t windowFrames = 0;  // window frames run so far
     bool background = false, covered = false;
+    std::uint64_t pictures = 0;  // frames drawn and presented so far (an unchanged picture is not)
 };
 
 struct WindowOptions {
@@ -93,6 +94,7 @@ struct WindowOptions {
     // the program there), with the count of frames played.
     std::function<void(std::uint64_t played)> wentAway;
     bool sound = true;                   // false: no audio device is opened
+    bool controllers = true;             // false: no game controller or haptic device is looked for
     // Losing the focus pauses play in progress. Tests that share one display
     // with other windows turn it off: their focus comes and goes at random.
     bool pauseWhenUnfocused = true;

@@ -1,31 +1,28 @@
-// bombcube in a browser page: reads the profile folder back from IndexedDB,
-// then plays. The page's test hook and its lifecycle reach the loop through
-// the functions below, given the loop's address that start() hands the page.
+// bombcube in a browser page: the page opens the profile in IndexedDB (or
+// finds the profile held by another tab and waits), then starts the game on
+// the records it read. The page's test hook, its lifecycle and the store's
+// transactions reach the loop through the functions below, given the loop's
+// address that start() hands the page.
 #include <emscripten.h>
 
 #include <memory>
 #include <string>
 
 #include "host/webloop/page_loop.h"
+#include "host/webloop/web_prefs.h"
 
 using host::webloop::PageLoop;
 
 extern "C" {
-void bombcube_page_mount(const char* folder);
+void bombcube_page_mount();
 void bombcube_page_started(void* loop);
 }
 
-namespace {
-
-constexpr const char* kFolder = "/profile";
-
-}  // namespace
-
 extern "C" {
 
-// The folder has been read back (kept: whether IndexedDB holds it at all).
-EMSCRIPTEN_KEEPALIVE void bombcube_start(int kept) {
-    auto loop = std::make_unique<PageLoop>(kept ? std::string(kFolder) + "/profile.db" : std::string{});
+// The profile was read (kept: whether the browser keeps it at all); `records` as web_prefs.h writes them.
+EMSCRIPTEN_KEEPALIVE void bombcube_start(const char* records, int kept) {
+    auto loop = std::make_unique<PageLoop>(host::webloop::parseRecords(records), kept != 0);
     if (!loop->ok()) return;
     // The loop lives as long as the page; a page is closed, never torn down.
     PageLoop* raw = loop.release();
@@ -36,23 +33,39 @@ EMSCRIPTEN_KEEPALIVE void bombcube_start(int kept) {
 EMSCRIPTEN_KEEPALIVE void bombcube_hidden(PageLoop* loop) { loop->hidden(); }
 EMSCRIPTEN_KEEPALIVE void bombcube_shown(PageLoop* loop) { loop->shown(); }
 EMSCRIPTEN_KEEPALIVE void bombcube_closing(PageLoop* loop) { loop->closing(); }
-EMSCRIPTEN_KEEPALIVE void bombcube_synced(PageLoop* loop, int ok) { loop->synced(ok != 0); }
 EMSCRIPTEN_KEEPALIVE void bombcube_back(PageLoop* loop) { loop->back(); }
+EMSCRIPTEN_KEEPALIVE void bombcube_upright(PageLoop* loop, int on) { loop->upright(on != 0); }
+EMSCRIPTEN_KEEPALIVE int bombcube_is_upright(PageLoop* loop) { return loop->isUpright() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void bombcube_wake(PageLoop* loop) { loop->wake(); }
+EMSCRIPTEN_KEEPALIVE int bombcube_resting(PageLoop* loop) { return loop->resting() ? 1 : 0; }
+// A transaction ended: 0 written, 1 failed, 2 refused (the profile is another tab's).
+EMSCRIPTEN_KEEPALIVE void bombcube_committed(PageLoop* loop, int status) { loop->committed(status); }
+EMSCRIPTEN_KEEPALIVE void bombcube_store_lost(PageLoop* loop) { loop->storeLost(); }
+// Another tab plays now: stop, after committing what is owed when the profile is still this tab's.
+EMSCRIPTEN_KEEPALIVE void bombcube_let_go(PageLoop* loop, int commitFirst) { loop->letGo(commitFirst != 0); }
+// This tab has the profile back: play on the records the store holds now.
+EMSCRIPTEN_KEEPALIVE void bombcube_take_back(PageLoop* loop, const char* records) {
+    loop->takeBack(host::webloop::parseRecords(records));
+}
+EMSCRIPTEN_KEEPALIVE int bombcube_store_busy(PageLoop* loop) { return loop->storeBusy() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* bombcube_scene(PageLoop* loop) { return loop->scene().c_str(); }
 EMSCRIPTEN_KEEPALIVE int bombcube_pref(PageLoop* loop, const char* key) { return loop->pref(key); }
 EMSCRIPTEN_KEEPALIVE double bombcube_frame(PageLoop* loop) { return static_cast<double>(loop->frames()); }
-EMSCRIPTEN_KEEPALIVE const char* bombcube_store(PageLoop* loop) { return loop->storeState(); }
+EMSCRIPTEN_KEEPALIVE const char* bombcube_music(PageLoop* loop) { return loop->music().c_str(); }
+EMSCRIPTEN_KEEPALIVE double bombcube_pulses(PageLoop* loop) { return static_cast<double>(loop->pulses()); }
 EMSCRIPTEN_KEEPALIVE double bombcube_busy_ms(PageLoop* loop) { return loop->busyMs(); }
 EMSCRIPTEN_KEEPALIVE double bombcube_busy_frames(PageLoop* loop) { return static_cast<double>(loop->busyFrames()); }
 // "X Y" in CSS pixels, or "" when no such object shows.
 EMSCRIPTEN_KEEPALIVE const char* bombcube_where(PageLoop* loop, const char* name) {
     return loop->whereText(name).c_str();
 }
+// The shown buttons, one a line: "NAME LEFT TOP WIDTH HEIGHT" in CSS pixels.
+EMSCRIPTEN_KEEPALIVE const char* bombcube_buttons(PageLoop* loop) { return loop->buttonsText().c_str(); }
 
 }  // extern "C"
 
 int main() {
-    bombcube_page_mount(kFolder);  // calls bombcube_start when the folder is read
+    bombcube_page_mount();  // calls bombcube_start once the profile is read
     return 0;
 }

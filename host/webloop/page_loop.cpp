@@ -7,44 +7,38 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <exception>
+#include <iostream>
 
 #include "host/prefs.h"
+#include "profile/LoadRules.h"
 #include "scenes/Controls.h"
 #include "scenes/Scenes.h"
 
 // The page's side (host/webloop/page.js).
 extern "C" {
-void bombcube_page_sync(void* loop);
+void bombcube_page_commit(void* loop, const char* records);
 void bombcube_page_notice(const char* text);
 void bombcube_page_first_frame();
+int bombcube_page_can_vibrate();
+void bombcube_page_vibrate(int ms);
+int bombcube_page_reduced_motion();
+void bombcube_page_rest(int resting);
+void bombcube_page_purchased();
 }
 
 namespace host::webloop {
 
-namespace {
-
-std::unique_ptr<Prefs> openStore(const std::string& profile) {
-    if (!profile.empty()) {
-        try {
-            return std::make_unique<SqlitePrefs>(profile);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "bombcube: %s\n", e.what());
-            bombcube_page_notice("The saved profile cannot be opened: this game plays without saving.");
-        }
-    }
-    return std::make_unique<MemoryPrefs>();
-}
-
-}  // namespace
-
-PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
-    storeOnDisk_ = dynamic_cast<SqlitePrefs*>(prefs_.get()) != nullptr;
+PageLoop::PageLoop(std::map<std::string, std::int32_t> records, bool kept)
+    : prefs_(std::make_unique<WebPrefs>(std::move(records), kept)) {
+    game::correctLoaded(*prefs_, std::cerr);
     game_ = std::make_unique<Game>(Services{*prefs_, ads_, web_}, game::scenes());
     game_->loadScene(game::startScene());
-    session_ = std::make_unique<Session>(*game_, game::controls());
+    controls_ = game::controls();
+    session_ = std::make_unique<Session>(*game_, controls_);
     session_->advertShowing = [this] { return ads_.showing(); };
     committed_ = prefs_->transactions();
+    game_->feel().motor = [](int ms) { bombcube_page_vibrate(ms); };
+    feelTheDevice();
 
     sdlUp_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0 || SDL_Init(SDL_INIT_VIDEO) == 0;
     if (!sdlUp_) {
@@ -75,6 +69,7 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
         return;
     }
     painter_ = std::make_unique<sdl::Painter>(renderer_.get(), ttfUp_ ? sdl::findFont() : std::string{});
+    screen_ = std::make_unique<sdl::Screen>(renderer_.get(), *painter_);
     if (!painter_->hasFont()) std::fprintf(stderr, "bombcube: %s; texts are not drawn\n", painter_->fontError().c_str());
     events_ = std::make_unique<sdl::EventRouter>(*session_, ads_);
     measure();
@@ -85,6 +80,8 @@ PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
 PageLoop::~PageLoop() {
     sound_.reset();
     events_.reset();
+    controllers_.reset();
+    screen_.reset();
     painter_.reset();
     renderer_.reset();
     window_.reset();
@@ -123,30 +120,89 @@ void PageLoop::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure();
-        if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) painter_->forgetTexts();
+        if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
+            painter_->forgetTexts();
+            screen_->forget();
+        }
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED))
+            screen_->forget();
         // A page is not quit from inside: a request to quit is left unanswered,
         // and fullscreen is the browser's (the installed game starts in it).
         events_->handle(e, size_);
     }
 }
 
+void PageLoop::feelTheDevice() {
+    feltAt_ = game_->frameCount();
+    Feel& f = game_->feel();
+    f.canVibrate = bombcube_page_can_vibrate() != 0;
+    f.asksReducedMotion = bombcube_page_reduced_motion() != 0;
+}
+
 void PageLoop::draw() {
-    if (ads_.showing())
-        painter_->drawAdvert(ads_, game_->input().viewport);
-    else
-        painter_->drawScene(*game_);
-    if (session_->covered()) painter_->drawCover(game_->input().viewport);
-    SDL_RenderPresent(renderer_.get());
-    painter_->endFrame();
-    if (!drawnOnce_) {
-        drawnOnce_ = true;
-        bombcube_page_first_frame();
+    // An unchanged picture costs the page no WebGL work at all: the canvas keeps showing it.
+    const std::uint32_t over = (session_->covered() ? 1u : 0u) | (ads_.showing() ? 2u : 0u);
+    const bool changed = screen_->frame(*game_, over, [&] {
+        if (ads_.showing())
+            painter_->drawAdvert(ads_, game_->input().viewport);
+        else if (session_->covered())
+            painter_->drawCovered(*game_);
+        else
+            painter_->drawScene(*game_);
+    });
+    if (changed) {
+        SDL_RenderPresent(renderer_.get());
+        if (!drawnOnce_) {
+            drawnOnce_ = true;
+            bombcube_page_first_frame();
+        }
     }
+    unchanged_ = changed ? 0 : unchanged_ + 1;
+    if (changed) wake();
+}
+
+void PageLoop::rest() {
+    // Only play that stands still rests: an advert's panel turns, and away
+    // or under the cover no frame runs.
+    if (resting_ || unchanged_ < kRestAfter || !session_->running() || ads_.showing()) return;
+    resting_ = true;
+    emscripten_pause_main_loop();
+    bombcube_page_rest(1);
+    if (!tickPending_) {
+        tickPending_ = true;
+        emscripten_async_call(&PageLoop::onRestTick, this, kRestTickMs);
+    }
+}
+
+void PageLoop::restTick() {
+    tickPending_ = false;
+    if (!resting_) return;
+    animationFrame();
+    if (resting_ && !tickPending_) {
+        tickPending_ = true;
+        emscripten_async_call(&PageLoop::onRestTick, this, kRestTickMs);
+    }
+}
+
+void PageLoop::wake() {
+    if (!resting_) return;
+    resting_ = false;
+    unchanged_ = 0;
+    emscripten_resume_main_loop();
+    bombcube_page_rest(0);
 }
 
 void PageLoop::animationFrame() {
     if (!ok_) return;
     fitCanvas();
+    if (away_) {
+        // Another tab plays: what is pressed on this page meanwhile is no play.
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        return;
+    }
     if (!session_->running()) {
         // Away, or back under the cover: no frame runs and no game time
         // passes; the cover shows over the last frame until its tap.
@@ -170,12 +226,25 @@ void PageLoop::animationFrame() {
         measure();
         pump();
         if (!session_->running()) break;
+        pauseIfUpright();
         if (ads_.showing())
             ads_.tick();
         else
             session_->frame();
         if (sound_ && sound_->on() != session_->soundOn()) sound_->setOn(session_->soundOn());
         if (sound_) sound_->play(game_->cues());
+        if (sound_) sound_->setMusic(session_->music());
+    }
+    // A mouse plugged in, or the system's motion setting changed: read again now and then.
+    if (game_->frameCount() >= feltAt_ + 60) feelTheDevice();
+    // The browser is asked to keep the profile once it holds something bought.
+    if (game_->sceneName() != sceneSeen_) {
+        sceneSeen_ = game_->sceneName();
+        purchases_ = 0;
+    }
+    if (const std::int64_t bought = game_->cues().count("purchase"); bought != purchases_) {
+        purchases_ = bought;
+        if (bought > 0) bombcube_page_purchased();
     }
     if (prefs_->transactions() != committed_) {
         committed_ = prefs_->transactions();
@@ -186,42 +255,92 @@ void PageLoop::animationFrame() {
     draw();
     busyMs_ += emscripten_get_now() - nowMs;
     busyFrames_ += run;
+    rest();
     // Sound opens after the first frame; the browser lets it play from the first tap.
     if (!sound_) {
         sound_.emplace();
         sound_->setOn(session_->soundOn());
     }
+    // Game controllers through the browser's gamepads; the page's own vibration stays the browser's.
+    if (!controllers_) {
+        controllers_.emplace();
+        events_->useControllers(&*controllers_);
+    }
 }
 
 void PageLoop::syncIfDue(bool urgent) {
-    if (!storeOnDisk_) return;
+    if (!prefs_->kept() || away_ || !prefs_->owed()) return;
     const double nowMs = emscripten_get_now();
     if (!sync_.due(nowMs, urgent)) return;
     sync_.started(nowMs);
-    bombcube_page_sync(this);
+    const std::string records = recordsText(prefs_->take());
+    bombcube_page_commit(this, records.c_str());
 }
 
-void PageLoop::synced(bool ok) {
+void PageLoop::committed(int status) {
+    const bool ok = status == 0;
+    prefs_->landed(ok);
     sync_.finished(ok);
-    if (!ok) bombcube_page_notice("The profile could not be saved in this browser; progress may be lost.");
+    if (status == 2) return;  // the page lets go of the profile: another tab plays it
+    if (ok && failing_) bombcube_page_notice("The profile is saved again.");
+    if (!ok && !failing_) bombcube_page_notice("The profile could not be saved: the game keeps trying.");
+    failing_ = !ok;
     // A change made while the write was in flight is written next, at once
     // when the page has gone to the background meanwhile.
+    if (prefs_->owed()) sync_.changed();
     syncIfDue(session_->inBackground());
 }
 
-void PageLoop::hidden() {
+void PageLoop::storeLost() {
+    prefs_->oweAll();
+    if (prefs_->owed()) sync_.changed();
+    syncIfDue(session_->inBackground());
+}
+
+void PageLoop::letGo(bool commitFirst) {
+    if (!ok_ || away_) return;
+    session_->background();
+    if (sound_) sound_->hold(true);
+    if (commitFirst) {
+        prefs_->commit();
+        flush();
+    }
+    away_ = true;
+}
+
+void PageLoop::takeBack(std::map<std::string, std::int32_t> records) {
     if (!ok_) return;
+    prefs_->reload(std::move(records));
+    game::correctLoaded(*prefs_, std::cerr);
+    committed_ = prefs_->transactions();
+    sync_ = {};
+    failing_ = false;
+    away_ = false;
+    // A run's copies of the profile (money, high score, hearts) were read at
+    // its start, before the other tab played: it ends, so nothing the other
+    // tab earned is written over with them.
+    const std::string& scene = game_->sceneName();
+    if (scene == "1lvl" || scene == "Boss") game_->loadScene("MainMenu");
+    // Back under the cover: the first tap shows the paused game.
+    session_->foreground();
+    wake();
+}
+
+void PageLoop::hidden() {
+    if (!ok_ || away_) return;
+    // Hidden, the page gets no animation frames at all; they come back with it.
+    wake();
     session_->background();
     if (sound_) sound_->hold(true);
     flush();
 }
 
 void PageLoop::shown() {
-    if (ok_) session_->foreground();
+    if (ok_ && !away_) session_->foreground();
 }
 
 void PageLoop::closing() {
-    if (!ok_) return;
+    if (!ok_ || away_) return;
     prefs_->commit();
     flush();
 }
@@ -231,10 +350,24 @@ void PageLoop::flush() {
         committed_ = prefs_->transactions();
         sync_.changed();
     }
+    // Hidden or closing: at once, or as soon as the one in flight has landed.
     syncIfDue(true);
 }
 
+void PageLoop::upright(bool on) {
+    if (!ok_) return;
+    upright_ = on;
+    pauseIfUpright();
+}
+
+void PageLoop::pauseIfUpright() {
+    // Only when there is play to pause: the session's focus loss taps the pause button.
+    if (upright_ && session_->running() && controls_.pauseButton && controls_.pauseButton(*game_))
+        session_->focusLost();
+}
+
 void PageLoop::back() {
+    wake();
     for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
         SDL_Event e{};
         e.type = type;
@@ -266,6 +399,32 @@ const std::string& PageLoop::whereText(const std::string& name) {
         whereText_ = buf;
     }
     return whereText_;
+}
+
+}  // namespace host::webloop
+
+namespace host::webloop {
+
+const std::string& PageLoop::buttonsText() {
+    buttonsText_.clear();
+    for (const Object* o : game_->objects()) {
+        if (o->space() != Space::Screen || !o->pointerArea() || o->destroyed() || !o->shown()) continue;
+        // The area a touch takes the button in: its own, or the smallest touch target around its centre.
+        const Vec3 c = o->position();
+        const Vec3 s = o->worldScale();
+        const Vec2 a = *o->pointerArea();
+        const float w = std::max(std::abs(a.x * s.x), Game::kMinTouch), h = std::max(std::abs(a.y * s.y), Game::kMinTouch);
+        const Vec2 p0 = sdl::pixelToPoint(game_->viewToScreen({c.x - w / 2, c.y + h / 2}), size_.windowW, size_.windowH,
+                                          size_.outputW, size_.outputH);
+        const Vec2 p1 = sdl::pixelToPoint(game_->viewToScreen({c.x + w / 2, c.y - h / 2}), size_.windowW, size_.windowH,
+                                          size_.outputW, size_.outputH);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " %.2f %.2f %.2f %.2f\n", static_cast<double>(std::min(p0.x, p1.x)),
+                      static_cast<double>(std::min(p0.y, p1.y)), static_cast<double>(std::abs(p1.x - p0.x)),
+                      static_cast<double>(std::abs(p1.y - p0.y)));
+        buttonsText_ += o->name() + buf;
+    }
+    return buttonsText_;
 }
 
 }  // namespace host::webloop

@@ -113,6 +113,9 @@ TEST(BotInvariants, KeyRanges) {
         {"Level", 6, false},    {"Deathes", 4, true},     {"Deathes", 5, false},  {"PinkBlock", 2, true},
         {"PinkBlock", 1, false}, {"xChangers", -1, false}, {"HighScore", std::numeric_limits<std::int32_t>::max(), true},
         {"Monney", 0, false},
+        // The player's switches: the game writes 0 or 1 only.
+        {"Music", 0, true},     {"Music", 1, true},       {"Music", -3, false},   {"Vibration", 1, true},
+        {"Vibration", 2, false}, {"ReduceMotion", 0, true}, {"ReduceMotion", 1, true}, {"ReduceMotion", 2, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!bot::keyProblem(c.key, c.value), c.ok) << c.key << " = " << c.value;
@@ -260,6 +263,7 @@ TEST(BotOptions, CommandLine) {
         {{"--seed"}, "--seed needs a whole number"},
         {{"--store"}, "--store needs a FILE"},
         {{"--fast"}, "unknown option --fast"},
+        {{"--\x1b]0;X\x07"}, "unknown option --\\x1b]0;X\\x07"},
     };
     for (const Case& c : cases) {
         const auto r = bot::parseOptions(c.args);

@@ -4,6 +4,7 @@
 // so in one line, and never ends as a success when a write was lost.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -166,6 +167,13 @@ const FileCase kFileCases[] = {
                        "INSERT INTO prefs VALUES('HighScore', 77, 'x'), ('Money', 40, NULL), ('Level', 1, '');");
      },
      true, true, {{"HighScore", 77}, {"Money", 40}, {"Level", 1}}, 3},
+    // SQLite's names are the same table whatever the case of their letters.
+    {"a table named Prefs",
+     [](const fs::path& f) {
+         sqliteFile(f, "CREATE TABLE Prefs(Key TEXT PRIMARY KEY NOT NULL, VALUE INTEGER NOT NULL) WITHOUT ROWID;"
+                       "INSERT INTO Prefs VALUES('HighScore', 9), ('Money', 40), ('Level', 1);");
+     },
+     false, true, {{"HighScore", 9}, {"Money", 40}, {"Level", 1}}, 3},
 };
 
 TEST_F(BadStore, TheGameStartsOnWhatItCanKeepAndSaysSoInOneLine) {
@@ -242,16 +250,23 @@ TEST_F(BadStore, AFolderAtTheDefaultPathIsLeftAloneAndTheLossIsReported) {
 
 // ---------------------------------------------------------------- a path the player gave
 
+// The window, the driver and the bot take a --store by the same rules.
 TEST_F(BadStore, AGivenPathThatHoldsNoStoreIsRefusedUnchanged) {
     const fs::path notes = dir_ / "notes.txt";
     writeBytes(notes, "my notes\n");
     fs::permissions(notes, fs::perms(0644));
     const fs::path folder = dir_ / "folder";
     fs::create_directories(folder);
-    for (const fs::path& p : {notes, folder, fs::path("/dev/null")}) {
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& p : {notes, folder, fifo, fs::path("/dev/null")}) {
         SCOPED_TRACE(p.string());
-        for (const bool inWindow : {false, true}) {
-            const child::Result r = inWindow ? window({"--store", p.string()}) : headless(p, "pref Money 5\nframes 1\n");
+        for (const char* how : {"headless", "window", "bot"}) {
+            SCOPED_TRACE(how);
+            const std::string h = how;
+            const child::Result r = h == "window" ? window({"--store", p.string()})
+                                    : h == "bot"  ? child::run({"--bot", "--store", p.string()}, child::in(data()))
+                                                  : headless(p, "pref Money 5\nframes 1\n");
             EXPECT_EQ(r.code, 2) << r.err;
             EXPECT_EQ(lines(r.err), 1) << r.err;
             EXPECT_NE(r.err.find(p.string()), std::string::npos) << r.err;
@@ -263,6 +278,7 @@ TEST_F(BadStore, AGivenPathThatHoldsNoStoreIsRefusedUnchanged) {
     EXPECT_EQ(readBytes(notes), "my notes\n");
     EXPECT_EQ(fs::status(notes).permissions(), fs::perms(0644));
     EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 // ---------------------------------------------------------------- a medium that refuses
@@ -312,6 +328,16 @@ TEST_F(BadStore, AFullDiskEndsInExitThreeAndANearlyFullOneInNone) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(Db(store).values().at("Money"), 300);
+
+    // The bot on a store that cannot keep its runs (a whole run: slow under the sanitizers).
+    fs::remove(store);
+    child::Options bot = limited(0);
+    bot.timeLimit = std::chrono::seconds(300);
+    r = child::run({"--bot", "--store", store.string(), "--runs", "1"}, bot);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_LE(lines(r.err), 3) << r.err;
+    EXPECT_NE(r.err.find("at quit"), std::string::npos) << r.err;
 }
 
 // Another program holding the store's write lock: the quit commit waits a
@@ -342,6 +368,183 @@ TEST_F(BadStore, ALockHeldAtQuitIsWaitedForThenReported) {
     release.join();
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Db(store).values().at("Money"), 7);
+}
+
+// ---------------------------------------------------------------- values out of range
+
+// A few keys have a range the game relies on: a value outside it in the file is
+// corrected as the file is opened, in one line each; every other value is kept.
+TEST_F(BadStore, HeartsAndTheOnOffSwitchesAreBroughtIntoRangeAtLoadAndNothingElse) {
+    struct Case {
+        const char* rows;      // inserted into a fresh store
+        const char* script;    // what the driver then finds
+        Values after;          // in the file after the run
+        std::vector<std::string> said;  // each a line on stderr
+    };
+    const std::vector<Case> cases = {
+        {"('xHearts', -4)", "expect pref xHearts 0\n", {{"xHearts", 0}}, {"\"xHearts\" = -4", "uses 0"}},
+        {"('xHearts', 7)", "expect pref xHearts 3\n", {{"xHearts", 3}}, {"\"xHearts\" = 7", "uses 3"}},
+        {"('xHearts', -2147483648)", "expect pref xHearts 0\n", {{"xHearts", 0}}, {"-2147483648"}},
+        {"('Sound', 5)", "expect pref Sound 1\n", {{"Sound", 1}}, {"\"Sound\" = 5", "uses 1"}},
+        {"('Sound', -1)", "expect pref Sound 1\n", {{"Sound", 1}}, {"\"Sound\" = -1"}},
+        {"('Music', -3)", "expect pref Music 1\n", {{"Music", 1}}, {"\"Music\" = -3", "uses 1"}},
+        {"('Vibration', 2)", "expect pref Vibration 1\n", {{"Vibration", 1}}, {"\"Vibration\" = 2"}},
+        // Calm motion is on for 1 alone: any other value reads as off.
+        {"('ReduceMotion', 9)", "expect pref ReduceMotion 0\n", {{"ReduceMotion", 0}}, {"\"ReduceMotion\" = 9", "uses 0"}},
+        // In range, or not one of those keys: as stored, and absent keys stay absent.
+        {"('xHearts', 0), ('Sound', 0), ('Music', 0), ('ReduceMotion', 1), ('Level', 7), ('Money', -5), "
+         "('BlueBlock', 2), ('RedBlock', 2)",
+         "expect pref xHearts 0\nexpect pref Sound 0\nexpect pref Music 0\nexpect pref ReduceMotion 1\n"
+         "expect pref Level 7\nexpect pref Money -5\nexpect pref HighScore 0\n",
+         {{"xHearts", 0}, {"Sound", 0}, {"Music", 0}, {"ReduceMotion", 1}, {"Level", 7}, {"Money", -5},
+          {"BlueBlock", 2}, {"RedBlock", 2}},
+         {}},
+        // The driver's own writes are no load.
+        {"('xHearts', 2)", "pref xHearts -4\nexpect pref xHearts -4\n", {{"xHearts", -4}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const fs::path store = dir_ / "hearts.db";
+        fs::remove(store);
+        Db(store).exec(std::string(kTable) + "INSERT INTO prefs VALUES" + c.rows + ";");
+        const child::Result r = headless(store, c.script);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(lines(r.err), c.said.empty() ? 0 : 1) << r.err;
+        for (const std::string& part : c.said) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        EXPECT_EQ(Db(store).values(), c.after);
+    }
+}
+
+// ---------------------------------------------------------------- where a recording goes
+
+// --record never writes over the profile, its companions, a link or anything
+// that is not an earlier recording: refused before the game starts, one line,
+// exit 2, every file as it was.
+TEST_F(BadStore, ARecordingIsRefusedOverAFileTheGameDidNotMake) {
+    const fs::path store = dir_ / "p.db";
+    {
+        Db db(store);
+        db.exec(std::string("PRAGMA journal_mode=WAL;") + kTable + "INSERT INTO prefs VALUES('Money', 4242);");
+        db.keepLogAtClose();
+    }
+    writeBytes(withSuffix(store, ".damaged.2"), "an old copy");
+    const fs::path notes = dir_ / "t.txt";
+    writeBytes(notes, "x\n");
+    fs::permissions(notes, fs::perms(0644));
+    fs::create_symlink(notes, dir_ / "l.play");
+    fs::create_symlink(store, dir_ / "store-link.play");
+    fs::create_hard_link(store, dir_ / "hard.play");
+    fs::create_directories(dir_ / "folder.play");
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.play").c_str(), 0600), 0);
+    writeBytes(dir_ / "empty.play", "");
+    writeBytes(dir_ / "notes.play", "seed 1\n# bombcube 1.0: a recorded session\n");
+    const std::vector<std::string> named = {
+        store.string(), withSuffix(store, "-wal").string(), withSuffix(store, "-shm").string(),
+        withSuffix(store, "-journal").string(), withSuffix(store, ".damaged.2").string(),
+        withSuffix(store, ".damaged.9").string(), (dir_ / "." / "p.db").string(), (dir_ / "l.play").string(),
+        (dir_ / "store-link.play").string(), (dir_ / "hard.play").string(), (dir_ / "folder.play").string(),
+        (dir_ / "pipe.play").string(), (dir_ / "empty.play").string(), (dir_ / "notes.play").string(),
+    };
+    std::map<fs::path, std::string> before;
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (fs::is_regular_file(fs::symlink_status(e.path()))) before[e.path()] = readBytes(e.path());
+    for (const std::string& file : named) {
+        SCOPED_TRACE(file);
+        const child::Result r = window({"--store", store.string(), "--record", file});
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+        for (const auto& [path, bytes] : before) EXPECT_EQ(readBytes(path), bytes) << path;
+    }
+    // The store named through a link: its files are where the link leads.
+    fs::create_symlink(store, dir_ / "sl.db");
+    for (const fs::path& file : {store, withSuffix(store, "-wal"), withSuffix(store, "-journal")}) {
+        SCOPED_TRACE(file);
+        const child::Result r = window({"--store", (dir_ / "sl.db").string(), "--record", file.string()});
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(lines(r.err), 1) << r.err;
+        for (const auto& [path, bytes] : before) EXPECT_EQ(readBytes(path), bytes) << path;
+    }
+    EXPECT_FALSE(fs::exists(withSuffix(store, "-journal")));
+    EXPECT_FALSE(fs::exists(withSuffix(store, ".damaged.9")));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "l.play"));
+    EXPECT_EQ(fs::status(notes).permissions(), fs::perms(0644));
+    EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.play"));
+    EXPECT_EQ(Db(store).values().at("Money"), 4242);
+}
+
+// An earlier recording is replaced whole, by a private file made beside it; the
+// leftovers of a write that was cut short go.
+TEST_F(BadStore, ARecordingReplacesAnEarlierOneAndLeavesNoTemporaryFile) {
+    const fs::path file = dir_ / "rec.play";
+    writeBytes(file, "# bombcube 0.9: a recorded session; replay it with bombcube --headless\nold\n");
+    fs::permissions(file, fs::perms(0644));
+    const fs::path leftover = dir_ / ".rec.play.0123456789ab.tmp";
+    const fs::path other = dir_ / ".rec.play.mine.tmp";
+    writeBytes(leftover, "half a recording");
+    writeBytes(other, "not a leftover of the game's");
+    const child::Result r = window({"--record", file.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string text = readBytes(file);
+    EXPECT_EQ(text.rfind("# bombcube ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nframes "), std::string::npos) << text;
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600));
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(readBytes(other), "not a leftover of the game's");
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (e.path() != other) {
+            EXPECT_NE(e.path().filename().string().rfind(".rec.play.", 0), 0u) << e.path();
+        }
+
+    // And the new recording replays.
+    const child::Result replay = child::run({"--headless", file.string()}, child::in(data()));
+    EXPECT_EQ(replay.code, 0) << replay.err;
+
+    // A disk that fills up leaves it whole, and the run that asked for it says so and fails.
+    child::Options full = limited(0);
+    const child::Result r2 = child::run({"--software", "--frames", "20", "--record", file.string()}, full);
+    EXPECT_EQ(r2.signal, 0);
+    EXPECT_EQ(r2.code, 3) << r2.err;
+    EXPECT_NE(r2.err.find("cannot write the recording " + file.string()), std::string::npos) << r2.err;
+    EXPECT_EQ(readBytes(file), text);
+}
+
+// The session kept beside the profile: a link or a folder in its place is left
+// alone, and a disk that fills up leaves the earlier one whole.
+TEST_F(BadStore, TheLastSessionIsKeptOnlyInAFileOfItsOwn) {
+    const fs::path last = data() / "bombcube" / "last.play";
+    const fs::path target = dir_ / "t.txt";
+    writeBytes(target, "x\n");
+    fs::permissions(target, fs::perms(0644));
+    fs::create_symlink(target, last);
+    child::Result r = window();
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("not kept"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_symlink(last));
+    EXPECT_EQ(readBytes(target), "x\n");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0644));
+
+    fs::remove(last);
+    fs::create_directories(last);
+    r = window();
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines(r.err), 1) << r.err;
+    EXPECT_TRUE(fs::is_directory(last));
+
+    fs::remove(last);
+    const std::string earlier = "# bombcube 0.9: a recorded session; replay it with bombcube --headless\nframes 1\n";
+    writeBytes(last, earlier);
+    child::Options full = limited(0);
+    r = child::run({"--software", "--frames", "20"}, full);
+    EXPECT_EQ(r.signal, 0) << r.err;
+    EXPECT_NE(r.code, -1);
+    EXPECT_NE(r.err.find("last.play"), std::string::npos) << r.err;
+    EXPECT_EQ(readBytes(last), earlier);
+    for (const auto& e : fs::directory_iterator(last.parent_path()))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
 }  // namespace

@@ -230,6 +230,18 @@ TEST_F(Driver, MalformedLineExitsTwoWithItsPlace) {
         {"pointer up x 2", "bad number \"x\""},
         {"key Enter", "unknown key name \"Enter\""},
         {"key", "missing arguments"},
+        {"key down Tab", "unknown key name \"Tab\""},
+        {"key down", "unknown key name \"down\""},
+        {"key down Left Right", "too many arguments"},
+        {"pad X", "unknown pad button \"X\""},
+        {"pad", "missing arguments"},
+        {"stick 1", "missing arguments"},
+        {"stick 1.5 0", "from -1 to 1"},
+        {"stick 0 nan", "bad number \"nan\""},
+        {"haptics maybe", "yes or no"},
+        {"expect vibration", "missing arguments"},
+        {"expect vibration 2..1", "bad whole number or range"},
+        {"expect absent Gold", "unknown key \"Gold\""},
         {"background now", "too many arguments"},
         {"expect cue landing", "missing arguments"},
         {"expect cue landing 3..1", "bad whole number or range"},
@@ -275,7 +287,7 @@ TEST_F(Driver, ScreenshotsNeedAPainterAndPixelsAScreenshot) {
 TEST_F(Driver, PixelsAreReadInViewUnitsOffTheLastScreenshot) {
     // A picture whose left half is red and right half blue, at the size asked for.
     std::vector<std::string> asked;
-    auto photographer = [&](host::Game&, const std::string& file, int w, int h, host::headless::Picture& out,
+    auto photographer = [&](host::Session&, const std::string& file, int w, int h, host::headless::Picture& out,
                             std::string& error) {
         asked.push_back(file + " " + std::to_string(w) + "x" + std::to_string(h));
         if (file == "refused.png") {
@@ -305,6 +317,36 @@ TEST_F(Driver, PixelsAreReadInViewUnitsOffTheLastScreenshot) {
     const Result refused = runWith("load 1lvl\nframes 1\nscreenshot refused.png\n");
     EXPECT_EQ(refused.code, kBadInput);
     EXPECT_NE(refused.err.find("disk full"), std::string::npos) << refused.err;
+}
+
+TEST_F(Driver, ApartHoldsWhenNoTwoDrawnBoxesMeet) {
+    // The picture's boxes: a button with its caption, and a text that either
+    // stands clear of it or runs into it, as the script's file name says.
+    auto photographer = [](host::Session&, const std::string& file, int w, int h, host::headless::Picture& out,
+                           std::string&) {
+        out.w = w;
+        out.h = h;
+        out.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+        out.boxes = {{host::DrawnBox::Kind::Button, "Play", {1}, 100, 100, 200, 60},
+                     {host::DrawnBox::Kind::Text, "playCaption", {2, 1}, 150, 110, 100, 40},
+                     {host::DrawnBox::Kind::Text, "title", {3}, file == "clash.png" ? 280.0f : 400.0f, 90, 100, 40}};
+        return true;
+    };
+    auto runWith = [&](const std::string& text) {
+        std::ostringstream out, err;
+        const int code = host::headless::run({script("a.play", text)}, out, err, photographer);
+        return Result{code, out.str(), err.str()};
+    };
+    EXPECT_EQ(runWith("load 1lvl\nframes 1\nscreenshot clear.png\nexpect apart\n").code, kAllHeld);
+    const Result clash = runWith("load 1lvl\nframes 1\nscreenshot clash.png\nexpect apart\n");
+    EXPECT_EQ(clash.code, kExpectationFailed);
+    EXPECT_NE(clash.err.find("a.play:4: expected apart, got Play (button at 100, 100, 200 x 60) meets title (text at "
+                             "280, 90, 100 x 40)"),
+              std::string::npos)
+        << clash.err;
+    const Result early = runWith("load 1lvl\nexpect apart\n");
+    EXPECT_EQ(early.code, kBadInput);
+    EXPECT_EQ(runWith("load 1lvl\nframes 1\nscreenshot clear.png\nexpect apart now\n").code, kBadInput);
 }
 
 TEST_F(Driver, EmptyAndCommentOnlyScriptsHold) {
@@ -356,6 +398,64 @@ TEST_F(Driver, AScriptThatIsNotASmallRegularFileExitsTwo) {
     }
     const Result r = run({limit});
     EXPECT_EQ(r.code, kAllHeld) << "a script of just under 4 MB is read: " << r.err.substr(0, 200);
+}
+
+// A recording of a long session is as large as the game makes it: a file that
+// begins with a recording's first line is read up to 64 MB.
+TEST_F(Driver, ARecordingIsReadUpTo64MegabytesAndOtherScriptsUpTo4) {
+    const std::string header = "# bombcube 0.1-test: a recorded session; replay it with bombcube --headless\n";
+    auto padded = [&](const std::string& first, std::size_t size) {
+        std::string text = first + "seed 3\n";
+        text.resize(size - 1, ' ');
+        return text + "\n";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int code;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"recording of 5 MB", padded(header, 5u << 20), kAllHeld, ""},
+        {"recording of 64 MB", padded(header, 64u << 20), kAllHeld, ""},
+        {"recording past 64 MB", padded(header, (64u << 20) + 1), kBadInput, "larger than 64 MB"},
+        {"script of 5 MB", padded("# bombcube notes\n", 5u << 20), kBadInput, "larger than 4 MB"},
+        {"header not on the first line", padded("\n" + header, 5u << 20), kBadInput, "larger than 4 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run({script("r.play", c.text)});
+        EXPECT_EQ(r.code, c.code) << r.err.substr(0, 300);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err.substr(0, 300);
+    }
+}
+
+// What the script or the command line holds reaches the terminal escaped, and
+// a few hundred bytes of it at most.
+TEST_F(Driver, TextFromOutsideIsShownEscapedAndShort) {
+    const std::string osc = "\x1b]0;X\x07";
+    const std::string named = script("e\x1b[31m.play", "frames 1\njump\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {script("a.play", "frames 1\n" + osc + "\n")},
+        {script("b.play", "pref " + osc + " 1\n")},
+        {script("c.play", "set SpawnBombs.score \"" + osc + "\"\n")},
+        {script("d.play", "frames " + std::string((4u << 20) - 100, '\x1b') + "\n")},
+        {script("e.play", std::string((4u << 20) - 100, '\x9b') + "\n")},
+        {named},
+        {"--" + osc, named},
+        {script("f.play", "\"" + osc + std::string(1000, 'x') + "\"\n")},
+    };
+    for (const auto& args : cases) {
+        const Result r = run(args);
+        SCOPED_TRACE(testing::PrintToString(r.err.substr(0, 300)));
+        EXPECT_EQ(r.code, kBadInput);
+        EXPECT_LT(r.err.size(), 1000u);
+        for (const char c : r.err) {
+            const auto b = static_cast<unsigned char>(c);
+            EXPECT_TRUE(c == '\n' || (b >= 0x20 && b < 0x7f)) << "byte " << int(b);
+        }
+        EXPECT_NE(r.err.find("\\x"), std::string::npos);
+    }
 }
 
 // ---------------------------------------------------------------- failed expectations

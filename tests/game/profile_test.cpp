@@ -183,6 +183,8 @@ TEST(Fields, EveryFieldIsThereOnceWithItsType) {
         {"RedBomb.shooting", Kind::Flag},
         {"SpawnBombs.level", Kind::Integer},
         {"SpawnBombs.score", Kind::Integer},
+        {"SpawnBombs.tutorialAgain", Kind::Flag},
+        {"SettingsPanel.open", Kind::Flag},
         {"SaveInformation.xHearts", Kind::Integer},
         {"SaveInformation.money", Kind::Integer},
         {"SaveInformation.highScore", Kind::Integer},

@@ -69,8 +69,9 @@ inline Result run(const std::vector<std::string>& args, const Options& o) {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("LSAN_OPTIONS", lsan.c_str(), 1);
         if (o.fileSizeLimit) {
-            // A write past the limit then fails with EFBIG, as on a full disk, instead of killing.
-            ::signal(SIGXFSZ, SIG_IGN);
+            // The signal's default action, as a shell's `ulimit -f` leaves it: a write
+            // past the limit kills a program that does not see to it itself.
+            ::signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{*o.fileSizeLimit, *o.fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }

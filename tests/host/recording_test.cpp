@@ -42,15 +42,48 @@ TEST(Recording, AnAdvertsResultStandsBeforeTheFrameThatShowedIt) {
 }
 
 TEST(Recording, ASessionPastTheLimitKeepsItsStartAndIsNotCheckedAtTheEnd) {
-    host::Recording r(64);
+    host::Recording r(160);
     r.header("seed 1");
     for (int i = 0; i < 20; ++i) r.input(static_cast<std::uint64_t>(i), "key M");
     r.footer("expect pref Sound 0");
     const std::string t = r.text(100);
-    EXPECT_LE(t.size(), 64u + 200u);
+    EXPECT_LE(t.size(), 160u);
     EXPECT_EQ(t.rfind("seed 1\n", 0), 0u);
     EXPECT_NE(t.find("# cut here"), std::string::npos);
     EXPECT_EQ(t.find("expect"), std::string::npos);
+}
+
+// The limit counts every line the text holds, the "frames N" lines between the
+// inputs too: a pointer that moves in every frame writes as many of those.
+TEST(Recording, TheTextIsNeverLongerThanTheLimit) {
+    for (std::size_t limit = 100; limit <= 1200; limit += 37) {
+        SCOPED_TRACE(limit);
+        host::Recording r(limit);
+        r.header("# a header line");
+        for (std::uint64_t f = 1; f <= 60; ++f) {
+            r.input(f * 3, "pointer move " + std::to_string(f) + " 2");
+            r.input(f * 3, "pointer move " + std::to_string(f) + " 3");
+            // An advert's result lands between earlier inputs, splitting a run of frames.
+            if (f % 7 == 0) r.advertResult(f * 3 - 5, 1);
+        }
+        r.footer("expect scene MainMenu");
+        const std::string whole = r.text(2'500'000);
+        EXPECT_LE(whole.size(), limit);
+        EXPECT_EQ(r.cut(), whole.find("# cut here") != std::string::npos);
+        EXPECT_EQ(r.cut(), whole.find("expect scene") == std::string::npos);
+    }
+    // Nothing cut when the whole session fits (with room kept for the line that would say it was cut).
+    auto session = [](host::Recording& r) {
+        r.header("seed 1");
+        for (std::uint64_t f = 0; f < 100; ++f) r.input(f * 2, "pointer move 1 " + std::to_string(f));
+        r.footer("expect scene Intro");
+        return r.text(1'000'300);
+    };
+    host::Recording unbounded;
+    const std::string text = session(unbounded);
+    host::Recording fits(text.size() + 80);
+    EXPECT_EQ(session(fits), text);
+    EXPECT_FALSE(fits.cut());
 }
 
 }  // namespace

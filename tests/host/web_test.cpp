@@ -38,18 +38,6 @@ TEST(HostWeb, OnlyHttpAndHttpsAddressesWithoutSpacesOrControlCharactersAreWebAdd
 }
 
 TEST(HostWeb, ARefusedAddressIsShownWithItsControlBytesEscaped) {
-    struct Case {
-        std::string url, shown;
-    };
-    const std::vector<Case> cases = {
-        {"javascript:alert(1)", "javascript:alert(1)"},
-        {"\x1b]0;pwned\x07\x1b[2J", "\\x1b]0;pwned\\x07\\x1b[2J"},
-        {"a\nb\rc\\d", "a\\x0ab\\x0dc\\x5cd"},
-        {std::string("nul") + '\0' + "\xc3\xa9", "nul\\x00\\xc3\\xa9"},
-        {std::string(250, 'x'), std::string(200, 'x') + "..."},
-    };
-    for (const Case& c : cases) EXPECT_EQ(host::printableAddress(c.url), c.shown);
-
     // What the window's opener prints of a refused address.
     testing::internal::CaptureStderr();
     host::SystemWeb web;

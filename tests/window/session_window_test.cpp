@@ -223,3 +223,82 @@ TEST_F(SessionWindow, ARecordedSessionReplaysHeadlessToTheStateTheWindowEndedIn)
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event keyUp(SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+SDL_Event padButton(Uint8 button) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = button;
+    e.cbutton.state = SDL_PRESSED;
+    return e;
+}
+
+SDL_Event padAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+TEST_F(SessionWindow, KeysAndAControllerAreRecordedAndReplayHeadlessToTheSameEnd) {
+    host::Game game({prefs, ads, web}, game::scenes());
+    game.random().reseed(42);
+    host::Recording recording;
+    game::beginRecording(recording, 42, prefs, "1lvl");
+    options.inputLog = &recording;
+    options.frames = 300;
+    options.everySlot = [&](const host::sdl::Slot& s) {
+        switch (s.windowFrames) {
+        case 10: push(keyDown(SDLK_RIGHT)); break;
+        case 40: push(keyUp(SDLK_RIGHT)); break;
+        case 60: push(padAxis(SDL_CONTROLLER_AXIS_LEFTX, -32767)); break;
+        case 75: push(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0)); break;
+        case 100: push(padButton(SDL_CONTROLLER_BUTTON_START)); break;
+        case 140: push(padButton(SDL_CONTROLLER_BUTTON_A)); break;
+        case 160: push(keyDown(SDLK_a)); break;
+        case 170: push(keyUp(SDLK_a)); break;
+        default: break;
+        }
+    };
+    game.loadScene("1lvl");
+    std::uint64_t played = 0;
+    ASSERT_EQ(host::sdl::runWindow(game, ads, options, &played), 0);
+    game::endRecording(recording, game);
+    const std::string text = recording.text(played);
+    for (const char* line : {"key down Right", "key up Right", "stick -1 0", "stick 0 0", "pad Start", "pad A",
+                             "key down A", "key up A"})
+        EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line << " is not in\n" << text;
+    // The keys moved the cube: 30 frames right, 15 left, 10 left.
+    const host::Object* cube = game.findByName("player");
+    ASSERT_NE(cube, nullptr);
+    EXPECT_NEAR(cube->position().x, 6.0f - 3.0f - 2.0f, 0.25f);
+
+    const auto file = std::filesystem::temp_directory_path() / ("bombcube-keys-" + std::to_string(::getpid()) + ".play");
+    auto replay = [&](const std::string& script) {
+        std::ofstream(file) << script;
+        fields.restore();
+        std::ostringstream out, err;
+        const int code = host::headless::run({file.string()}, out, err);
+        return std::pair{code, err.str()};
+    };
+    const auto [code, err] = replay(text);
+    EXPECT_EQ(code, host::headless::kAllHeld) << err << "\n" << text;
+    // A replay with a weaker stick ends elsewhere, and the end says so.
+    std::string other = text;
+    other.replace(other.find("stick -1 0"), 10, "stick -0.5 0");
+    const auto [otherCode, otherErr] = replay(other);
+    EXPECT_EQ(otherCode, host::headless::kExpectationFailed);
+    EXPECT_NE(otherErr.find("pos of player"), std::string::npos) << otherErr;
+    std::filesystem::remove(file);
+}
+
+}  // namespace

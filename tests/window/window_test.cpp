@@ -153,6 +153,9 @@ TEST(WindowOptions, BadWordsAreNamedInTheError) {
         {{"--record"}, "--record needs"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"level1"}, "unexpected argument 'level1'"},
+        // What a terminal would act on is shown escaped.
+        {{"--renderer", "\x1b]0;X\x07"}, "'\\x1b]0;X\\x07'"},
+        {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'"},
     };
     for (const Case& c : cases) {
         std::string joined;

@@ -54,7 +54,9 @@ try {
   await page.emulate(phone);
 
   const game = (fn, ...a) => page.evaluate(fn, ...a);
-  const { scene, where, untilScene, untilShown, untilHidden, frames, tapAt, tap } = gameOn(page);
+  const { scene, where, state, untilScene, untilShown, untilHidden, frames, tapAt, tap } = gameOn(page, {
+    telling: ['PauseButton', 'ResumeButton', 'loseTable', 'player', 'StartTapCube', 'PlayButtonMainMenu'],
+  });
   // As when the player switches to another app: the page hides (and returns).
   const setVisibility = (state) => game((v) => {
     Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
@@ -64,6 +66,32 @@ try {
   const open = async () => {
     await page.goto(address, { waitUntil: 'load' });
     await page.waitForFunction(() => window.bombcube && window.bombcube.frame() > 0, { timeout: 120000 });
+  };
+
+  // The level plays itself while the test works: on a busy machine more game
+  // time passes between the test's steps, and a red bomb may end the run (the
+  // first run has one heart). That is the game's own outcome, not a fault:
+  // the step is then played again on a new run, as a player would start one,
+  // from the lose menu's Play or, when the back key already left for it, the
+  // main menu's. Three new runs at most in the whole test: a fourth loss
+  // would bring the lose menu's advert.
+  let replays = 0;
+  const inPlay = async (fn) => {
+    for (;;) {
+      try {
+        return await fn();
+      } catch (e) {
+        const lost = await game(() => window.bombcube.scene() === 'MainMenu' || !!window.bombcube.where('loseTable'));
+        if (!lost || replays >= 3) throw e;
+        ++replays;
+        log(`the run was lost while the step played (${e.message}); a new run (${replays} of 3)`);
+        if (await where('loseTable')) await tap('ButtonPlay');
+        else await tap('PlayButtonMainMenu');
+        await untilScene('1lvl');
+        await untilHidden('loseTable', 120);
+        await frames(5);
+      }
+    }
   };
 
   await check('the page starts the game on its start scene', async () => {
@@ -79,23 +107,30 @@ try {
     expectEqual(size.cssH, 390, 'canvas CSS height');
     expectEqual(size.w, 844 * 3, 'canvas pixel width');
   });
-  await check('held upright, the view is letterboxed across the middle with a hint to turn the phone', async () => {
+  await check('a phone held upright shows a card asking for a turn over the letterboxed view; sideways, it goes', async () => {
+    const looks = () => game(() => ({
+      w: document.getElementById('canvas').width,
+      card: getComputedStyle(document.getElementById('turn')).display,
+      hint: getComputedStyle(document.getElementById('hint')).display,
+      upright: window.bombcube.upright(),
+    }));
     await page.setViewport({ ...phone.viewport, width: 390, height: 844, isLandscape: false });
     await page.waitForFunction(() => document.getElementById('canvas').clientHeight === 844, { timeout: 60000 });
     await frames(2);
-    const upright = await game(() => ({
-      w: document.getElementById('canvas').width,
-      hint: getComputedStyle(document.getElementById('hint')).display,
-    }));
+    const upright = await looks();
     expectEqual(upright.w, 390 * 3, 'canvas pixel width upright');
-    expectEqual(upright.hint, 'block', 'the hint to turn the phone');
-    // The 16:9 view, 390 px wide, is 219 px high in the middle of 844.
+    expectEqual(upright.card, 'flex', 'the card over the page');
+    expectEqual(upright.hint, 'none', 'the small hint under the card');
+    expectEqual(upright.upright, true, 'the game told it is held upright');
+    // Under the card the 16:9 view, 390 px wide, is 219 px high in the middle of 844.
     const cube = await where('StartTapCube');
     if (!(cube.y > (844 - 219) / 2 && cube.y < (844 + 219) / 2)) throw new Error(`the cube is at y ${cube.y}, outside the band`);
     await page.setViewport(phone.viewport);
     await page.waitForFunction(() => document.getElementById('canvas').clientWidth === 844, { timeout: 60000 });
     await frames(2);
-    expectEqual(await game(() => getComputedStyle(document.getElementById('hint')).display), 'none', 'the hint held sideways');
+    const sideways = await looks();
+    expectEqual(sideways.card, 'none', 'the card held sideways');
+    expectEqual(sideways.upright, false, 'the game told it is held sideways');
   });
   await check('a touch on the start scene\'s cube leads to the main menu', async () => {
     await tap('StartTapCube');
@@ -118,6 +153,9 @@ try {
     await tap('PlayButtonMainMenu');
     await untilScene('1lvl');
     await frames(5);
+    await inPlay(drag);
+  });
+  async function drag() {
     // The cube and its floor, read in one frame.
     const standing = () => game(() => {
       const c = window.bombcube.where('player'), f = window.bombcube.where('pol');
@@ -125,11 +163,6 @@ try {
     });
     const from = await standing();
     if (!from) throw new Error('no cube in the level');
-    // The page's game always starts from the same seed. Leftwards, 2.5 units
-    // (100 CSS px here) from the start, no red bomb reaches the cube for well
-    // over ten seconds of game time, so however long a busy machine makes the
-    // drag and the steps after it, the run is still live; to the right the
-    // first comes within two.
     await page.touchscreen.touchStart(from.x, from.y);
     for (let k = 1; k <= 10; ++k) {
       await page.touchscreen.touchMove(from.x - 10 * k, from.y);
@@ -138,7 +171,7 @@ try {
     await frames(3);
     const to = await standing();
     await page.touchscreen.touchEnd();
-    if (!(to.x < from.x - 80)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 100 to the left`);
+    if (!(to.x < from.x - 80)) throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 100 to the left (${await state()})`);
     // Against the floor it stands on: a hit shakes the camera, and with it
     // every drawn position, but never the cube off the floor.
     if (Math.abs(to.y - to.floor - (from.y - from.floor)) > 1)
@@ -146,8 +179,8 @@ try {
     // The drag was the game's alone: the page neither scrolled nor zoomed.
     const view = await game(() => ({ x: window.scrollX, y: window.scrollY, scale: window.visualViewport.scale }));
     expectEqual(JSON.stringify(view), JSON.stringify({ x: 0, y: 0, scale: 1 }), 'the page\'s scroll and zoom');
-  });
-  await check('hidden in play, the level pauses; back, it waits under the cover for a tap, then runs paused', async () => {
+  }
+  await check('hidden in play, the level pauses; back, it waits under the cover for a tap, then runs paused', () => inPlay(async () => {
     await setVisibility('hidden');
     const a = await game(() => window.bombcube.frame());
     await new Promise((r) => setTimeout(r, 600));
@@ -169,8 +202,8 @@ try {
     await untilShown('ResumeButton', 30);
     await tap('ResumeButton');
     await untilHidden('ResumeButton', 30);
-  });
-  await check('in play the back gesture pauses and Escape resumes, as the back key; the page stays', async () => {
+  }));
+  await check('in play the back gesture pauses and Escape resumes, as the back key; the page stays', () => inPlay(async () => {
     const before = page.url();
     await game(() => history.back());
     // The browser goes back in its own time; the page then hands the gesture to the game.
@@ -181,7 +214,7 @@ try {
     const a = await game(() => window.bombcube.frame());
     await frames(3);
     if (!((await game(() => window.bombcube.frame())) > a)) throw new Error('the game stopped');
-  });
+  }));
   let kept;
   await check('hidden, the page writes the profile at once, and a reload finds it kept', async () => {
     // Hidden, the game stops: the profile holds still while it is read; its
@@ -192,61 +225,47 @@ try {
       document.dispatchEvent(new Event('visibilitychange'));
       return window.bombcube.store();
     });
-    if (state !== 'writing' && state !== 'saved') throw new Error(`the profile's write on hiding: ${state}`);
+    if (!state.writing && state.busy) throw new Error(`the profile's write on hiding has not started: ${JSON.stringify(state)}`);
     kept = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
     expectEqual(kept.yellow, 2, 'YellowBlock of the first run\'s profile');
     // The tutorial's end moved the profile on to level 1: a fresh profile would say 0.
     expectEqual(kept.level, 1, 'Level after the tutorial');
-    await page.waitForFunction(() => window.bombcube.store() === 'saved', { timeout: 60000 });
+    await page.waitForFunction(() => !window.bombcube.store().busy, { timeout: 60000 });
     await open();
     expectEqual(await scene(), 'Intro', 'scene after the reload');
     const again = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock'), attempts: window.bombcube.pref('Attemps') }));
     expectEqual(JSON.stringify(again), JSON.stringify(kept), 'profile after the reload');
   });
-  await check('a damaged profile is moved aside and the game starts afresh', async () => {
-    // The page keeps nothing reachable but its hook: the damage goes straight
-    // into the IndexedDB database that holds the profile folder.
+  await check('a saved record the game cannot use is named and kept, and the rest of the profile loads', async () => {
+    const before = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock') }));
+    // Put there by hand, as a damaged or foreign profile would have it.
     await game(() => new Promise((resolve, reject) => {
-      const open = indexedDB.open('/profile');
-      open.onerror = () => reject(open.error);
-      open.onsuccess = () => {
-        const db = open.result, tx = db.transaction('FILE_DATA', 'readwrite'), files = tx.objectStore('FILE_DATA');
-        const get = files.get('/profile/profile.db');
-        get.onsuccess = () => {
-          if (!get.result) return reject(new Error('IndexedDB holds no /profile/profile.db'));
-          files.put({ ...get.result, timestamp: new Date(Date.now() + 60000),
-            contents: new TextEncoder().encode('this is not a database, it was damaged') }, '/profile/profile.db');
-        };
-        tx.oncomplete = () => { db.close(); resolve(); };
-        tx.onerror = () => reject(tx.error);
+      const req = indexedDB.open('bombcube');
+      req.onerror = () => reject(req.error);
+      req.onsuccess = () => {
+        const db = req.result, t = db.transaction('prefs', 'readwrite');
+        t.objectStore('prefs').put('lots', 'Money');
+        t.oncomplete = () => { db.close(); resolve(); };
+        t.onerror = () => reject(t.error);
       };
     }));
+    const said = new Promise((resolve) => page.on('console', (m) => { if (/"Money"/.test(m.text())) resolve(m.text()); }));
     await open();
-    expectEqual(await game(() => window.bombcube.pref('Level')), 0, 'Level of the fresh profile');
-    expectEqual(await game(() => window.bombcube.pref('YellowBlock')), 0, 'YellowBlock of the fresh profile');
-    const kept = () => game(() => new Promise((resolve, reject) => {
-      const open = indexedDB.open('/profile');
-      open.onerror = () => reject(open.error);
-      open.onsuccess = () => {
-        const db = open.result, keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-        keys.onsuccess = () => { db.close(); resolve(keys.result.map((k) => String(k).replace('/profile/', ''))); };
-        keys.onerror = () => reject(keys.error);
+    const line = await Promise.race([said, new Promise((r) => setTimeout(() => r(null), 60000))]);
+    if (!line) throw new Error('nothing said of the "Money" record');
+    expectEqual(await game(() => window.bombcube.pref('Money')), 0, 'Money read from a record that is no number');
+    const after = await game(() => ({ level: window.bombcube.pref('Level'), yellow: window.bombcube.pref('YellowBlock') }));
+    expectEqual(JSON.stringify(after), JSON.stringify(before), 'the other keys');
+    const stored = await game(() => new Promise((resolve, reject) => {
+      const req = indexedDB.open('bombcube');
+      req.onerror = () => reject(req.error);
+      req.onsuccess = () => {
+        const db = req.result, get = db.transaction('prefs').objectStore('prefs').get('Money');
+        get.onsuccess = () => { db.close(); resolve(get.result); };
+        get.onerror = () => reject(get.error);
       };
     }));
-    // The game writes the folder out within half a second of a change: the
-    // sound switch makes one.
-    await tap('StartTapCube');
-    await untilScene('MainMenu');
-    await tap('SoundButton');
-    let files = await kept();
-    for (let i = 0; i < 100 && !files.includes('profile.db.damaged'); ++i) {
-      await new Promise((r) => setTimeout(r, 100));
-      files = await kept();
-    }
-    if (!files.includes('profile.db.damaged')) throw new Error('no profile.db.damaged beside the new profile: ' + files.join(', '));
-    // A rollback journal, gone between commits: IndexedDB keeps only whole databases.
-    const left = files.filter((f) => /-(wal|shm|journal)$/.test(f));
-    if (left.length) throw new Error('journal files beside the profile: ' + left.join(', '));
+    expectEqual(stored, 'lots', 'the record in IndexedDB until its key is written');
   });
   await check('frames advance, and never faster than the clock', async () => {
     const a = await game(() => ({ frame: window.bombcube.frame(), at: performance.now() }));
@@ -254,6 +273,23 @@ try {
     const b = await game(() => ({ frame: window.bombcube.frame(), at: performance.now() }));
     const allowed = Math.floor((b.at - a.at) / (1000 / 60)) + 3;
     if (b.frame - a.frame > allowed) throw new Error(`${b.frame - a.frame} frames in ${(b.at - a.at).toFixed(0)} ms (at most ${allowed})`);
+  });
+  await check('a desktop window of an upright shape letterboxes with a line, no card', async () => {
+    // A context of its own, so this tab is no second tab of the profile.
+    const context = await browser.createBrowserContext();
+    const desk = await context.newPage();
+    await desk.setRequestInterception(true);
+    desk.on('request', (request) => refuseOffLoopback(request, refused));
+    await desk.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
+    await desk.goto(address, { waitUntil: 'load' });
+    await desk.waitForFunction(() => window.bombcube && window.bombcube.frame() > 2, { timeout: 120000 });
+    const shown = await desk.evaluate(() => ({
+      card: getComputedStyle(document.getElementById('turn')).display,
+      hint: getComputedStyle(document.getElementById('hint')).display,
+      upright: window.bombcube.upright(),
+    }));
+    await context.close();
+    expectEqual(JSON.stringify(shown), JSON.stringify({ card: 'none', hint: 'block', upright: false }), 'the desktop window upright');
   });
   await check('a browser that keeps no profile still plays, and says so once on the page', async () => {
     const bare = await browser.newPage();
@@ -263,10 +299,13 @@ try {
     await bare.evaluateOnNewDocument(() => {
       Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
     });
+    // The notice goes after 5 s; its console line stays, however slow the machine.
+    const lines = [];
+    bare.on('console', (m) => lines.push(m.text()));
     await bare.goto(address, { waitUntil: 'load' });
     await bare.waitForFunction(() => window.bombcube && window.bombcube.frame() > 2, { timeout: 120000 });
-    const notice = await bare.evaluate(() => document.getElementById('notice').textContent);
-    if (!/keeps no saved profile/.test(notice)) throw new Error(`the page said ${JSON.stringify(notice)}`);
+    const said = lines.filter((l) => /Progress is not kept in this browser window/.test(l));
+    expectEqual(said.length, 1, `lines saying so (${JSON.stringify(lines)})`);
     expectEqual(await bare.evaluate(() => window.bombcube.scene()), 'Intro', 'scene without a kept profile');
     await bare.close();
   });

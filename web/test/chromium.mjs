@@ -83,10 +83,16 @@ export function refuseOffLoopback(request, refused) {
 // Waits are bounded by the game's own frames, never by a rate of frames in
 // wall time: a busy machine only makes a test slower. `wallMs` is the last
 // resort for a game that runs no frame at all.
-export function gameOn(page, { settle = 2, sceneFrames = 900, wallMs = 120000 } = {}) {
+export function gameOn(page, { settle = 2, sceneFrames = 900, wallMs = 120000, telling = [], mouse = false } = {}) {
   const scene = () => page.evaluate(() => window.bombcube.scene());
   const where = (name) => page.evaluate((n) => window.bombcube.where(n), name);
   const frame = () => page.evaluate(() => (window.bombcube ? window.bombcube.frame() : 0));
+  // For a failure's message: the scene, the frame and which of `telling` show.
+  const state = () => page.evaluate((names) => {
+    const hook = window.bombcube;
+    if (!hook) return 'no game';
+    return `scene ${hook.scene()}, frame ${hook.frame()}, showing ${names.filter((n) => hook.where(n)).join(' ') || 'none of ' + names.join(' ')}`;
+  }, telling).catch((e) => `state unknown: ${e.message}`);
   // Until the page's `kind` of condition holds for `arg`, checked at every
   // animation frame; fails once `most` game frames have passed without it.
   const until = async (kind, arg, most) => {
@@ -102,19 +108,23 @@ export function gameOn(page, { settle = 2, sceneFrames = 900, wallMs = 120000 } 
       if (held) return 'held';
       return hook.frame() > last ? 'late' : false;
     }, { polling: 'raf', timeout: wallMs }, kind, arg, limit);
-    if ((await got.jsonValue()) !== 'held') {
-      const now = await scene().catch(() => '?');
-      throw new Error(`${kind} ${arg} did not come within ${most} frames (scene ${now})`);
-    }
+    if ((await got.jsonValue()) !== 'held') throw new Error(`${kind} ${arg} did not come within ${most} frames (${await state()})`);
   };
   const untilScene = (name, most = sceneFrames) => until('scene', name, most);
   const untilShown = (name, most = 120) => until('shown', name, most);
   const untilHidden = (name, most = 120) => until('hidden', name, most);
   const frames = async (n) => until('frame', (await frame()) + n, n + 1);
+  // A touch, or with `mouse` a click (a window with no touch screen).
   const tapAt = async (p) => {
-    await page.touchscreen.touchStart(p.x, p.y);
+    if (mouse) {
+      await page.mouse.move(p.x, p.y);
+      await page.mouse.down();
+    } else {
+      await page.touchscreen.touchStart(p.x, p.y);
+    }
     await frames(2);
-    await page.touchscreen.touchEnd();
+    if (mouse) await page.mouse.up();
+    else await page.touchscreen.touchEnd();
     await frames(settle);
   };
   const tap = async (name) => {
@@ -122,5 +132,57 @@ export function gameOn(page, { settle = 2, sceneFrames = 900, wallMs = 120000 } 
     if (!p) throw new Error(`${name} is not shown in ${await scene()}`);
     await tapAt(p);
   };
-  return { scene, where, frame, until, untilScene, untilShown, untilHidden, frames, tapAt, tap };
+  return { scene, where, frame, state, until, untilScene, untilShown, untilHidden, frames, tapAt, tap };
+}
+
+// A headless Chromium on a profile folder the caller keeps (and removes): a
+// browser killed on it and started again finds what it had stored. The same
+// options as launchChromium's.
+export async function launchChromiumOn(profile) {
+  const args = [
+    '--headless=new', '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-extensions', '--disable-default-apps',
+    '--no-proxy-server', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM, userDataDir: profile, args, headless: true, protocolTimeout: 30000,
+  });
+  return { browser, profile, refused: [] };
+}
+
+// Ends a browser at once by its process id (SIGKILL) and waits until it has gone.
+export async function killBrowser(browser) {
+  const child = browser.process();
+  if (!child || child.exitCode !== null || child.signalCode !== null) return;
+  const gone = new Promise((resolve) => child.once('exit', resolve));
+  try {
+    process.kill(child.pid, 'SIGKILL');
+  } catch {
+    return;
+  }
+  await gone;
+}
+
+// Debian's Firefox ESR, headless, over WebDriver BiDi, with a temporary
+// profile (or `profile`, kept by the caller) that asks nothing of the network.
+const FIREFOX = process.env.BOMBCUBE_FIREFOX || '/usr/bin/firefox-esr';
+export async function launchFirefox(kept) {
+  const profile = kept || fs.mkdtempSync(path.join(os.tmpdir(), 'bombcube-firefox-'));
+  try {
+    const browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: FIREFOX, userDataDir: profile, headless: true, protocolTimeout: 30000,
+      extraPrefsFirefox: {
+        'app.update.enabled': false, 'browser.safebrowsing.malware.enabled': false,
+        'browser.safebrowsing.phishing.enabled': false, 'datareporting.policy.dataSubmissionEnabled': false,
+        'network.captive-portal-service.enabled': false, 'network.connectivity-service.enabled': false,
+        'media.autoplay.default': 0, 'dom.serviceWorkers.testing.enabled': true,
+      },
+    });
+    return { browser, profile, refused: [] };
+  } catch (e) {
+    if (!kept) fs.rmSync(profile, { recursive: true, force: true });
+    throw e;
+  }
 }

@@ -143,7 +143,8 @@ try {
     });
     if (hook.writable || hook.configurable || !hook.frozen || !hook.still)
       throw new Error('the hook can be changed: ' + JSON.stringify(hook));
-    if (JSON.stringify(hook.names) !== JSON.stringify(['busy', 'frame', 'pref', 'scene', 'store', 'where']))
+    if (JSON.stringify(hook.names) !== JSON.stringify(['buttons', 'busy', 'frame', 'music', 'notice', 'pref', 'pulses', 'resting', 'scene', 'store',
+      'upright', 'where']))
       throw new Error('hook functions: ' + hook.names.join(', '));
   });
 
@@ -155,7 +156,8 @@ try {
       const bad = [undefined, null, 0, -1, 2 ** 53, NaN, '', 'x'.repeat(1 << 20), '\u0000', 'é✓', {}, [], () => 1,
         Symbol('s'), { toString() { return 'Level'; } }, { toString() { throw new Error('no text'); } }];
       const said = [];
-      for (const name of ['scene', 'pref', 'frame', 'store', 'where', 'busy']) {
+      for (const name of ['scene', 'pref', 'frame', 'upright', 'music', 'pulses', 'where', 'buttons', 'store', 'notice',
+        'resting', 'busy']) {
         for (const a of bad) {
           for (const args of [[a], [a, a], []]) {
             try {

@@ -1,0 +1,74 @@
+#include "menus/SettingsPanel.h"
+
+#include "host/feel.h"
+#include "host/game.h"
+#include "host/prefs.h"
+#include "level/SpawnBombs.h"
+#include "menus/PressFeedback.h"
+
+namespace game {
+
+void SettingsPanel::onStart() {
+    open = false;
+    show();
+}
+
+void SettingsPanel::onFrame() { show(); }
+
+void SettingsPanel::show() const {
+    for (host::Ref r : parts) setShown(r, open);
+    const bool vibrates = game().feel().canVibrate;
+    setShown(vibrationSwitch, open && vibrates);
+    float y = top;
+    for (host::Ref r : rows) {
+        if (r == vibrationSwitch && !vibrates) continue;
+        if (host::Object* o = find(r)) o->setLocalPosition({0, y, 0});
+        y -= step;
+    }
+}
+
+void SettingsButton::onPointerPress() { pressFeedback(&object(), kSmallStep); }
+
+void SettingsButton::onPointerRelease() {
+    releaseFeedback(&object(), kSmallStep);
+    SettingsPanel::open = true;
+}
+
+void SettingsClose::onPointerPress() { pressFeedback(&object(), kSmallStep); }
+
+void SettingsClose::onPointerRelease() {
+    releaseFeedback(&object(), kSmallStep);
+    SettingsPanel::open = false;
+}
+
+bool SettingSwitch::on() const {
+    const host::Feel& f = game().feel();
+    if (key == host::Feel::kReduceMotion) return f.reduceMotion(prefs());
+    if (key == host::Feel::kMusic) return host::Feel::music(prefs());
+    if (key == host::Feel::kVibration) return host::Feel::vibration(prefs());
+    return host::Feel::sound(prefs());
+}
+
+void SettingSwitch::show() const { setText(caption, label + (on() ? ": on" : ": off")); }
+
+void SettingSwitch::onPointerPress() { pressFeedback(&object(), kSmallStep); }
+
+void SettingSwitch::onPointerRelease() {
+    releaseFeedback(&object(), kSmallStep);
+    prefs().set(key, on() ? 0 : 1);
+    show();
+}
+
+void TutorialAgainButton::show() const {
+    setText(caption, SpawnBombs::tutorialAgain ? "Tutorial: at the next Play" : "Show the tutorial again");
+}
+
+void TutorialAgainButton::onPointerPress() { pressFeedback(&object(), kSmallStep); }
+
+void TutorialAgainButton::onPointerRelease() {
+    releaseFeedback(&object(), kSmallStep);
+    SpawnBombs::tutorialAgain = !SpawnBombs::tutorialAgain;
+    show();
+}
+
+}  // namespace game
