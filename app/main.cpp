@@ -29,10 +29,8 @@
 #include "host/sqlite_prefs.h"
 #include "host/version.h"
 #include "host/web.h"
-#include "profile/LoadRules.h"
-#include "scenes/Controls.h"
+#include "scenes/Game.h"
 #include "scenes/Recordings.h"
-#include "scenes/Scenes.h"
 
 namespace {
 
@@ -43,7 +41,7 @@ std::filesystem::path lastSessionPath(const std::filesystem::path& store) {
 // The exit code of a run whose profile changes (or the recording asked for) could not be saved.
 constexpr int kNotSaved = 3;
 
-int playInWindow(const std::vector<std::string>& args) {
+int playInWindow(const host::GameSetup& setup, const std::vector<std::string>& args) {
     auto parsed = host::sdl::parseWindowOptions(args);
     if (auto* error = std::get_if<std::string>(&parsed)) {
         std::cerr << "bombcube: " << *error << "\n" << host::sdl::kWindowUsage << "\n";
@@ -65,18 +63,18 @@ int playInWindow(const std::vector<std::string>& args) {
             }
         }
         host::SqlitePrefs prefs(storePath, options.store ? Origin::Given : Origin::Default);
-        game::correctLoaded(prefs, std::cerr);
+        setup.correctLoaded(prefs, std::cerr);
         host::sdl::HouseAds ads;
         host::SystemWeb web;
-        host::Game game({prefs, ads, web}, game::scenes());
+        host::Game game({prefs, ads, web}, setup.scenes);
         // Every session its own bombs; the seed goes into the recording.
         const auto seed = static_cast<std::uint64_t>(
             std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffffffffffffLL);
         game.random().reseed(seed);
 
         host::Recording recording;
-        game::beginRecording(recording, seed, prefs, game::startScene());
-        options.controls = game::controls();
+        game::beginRecording(recording, seed, prefs, setup.startScene);
+        options.controls = setup.controls;
         options.inputLog = &recording;
         options.advertFinished = [&recording](std::uint64_t played, host::ShowResult r) {
             recording.advertResult(played, static_cast<int>(r));
@@ -98,7 +96,7 @@ int playInWindow(const std::vector<std::string>& args) {
         };
         // What was played so far is kept while away, in case the program ends there.
         options.wentAway = save;
-        game.loadScene(game::startScene());
+        game.loadScene(setup.startScene);
         const int code = host::sdl::runWindow(game, ads, options, &played);
         game::endRecording(recording, game);
         save(played);
@@ -173,11 +171,11 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "--headless") {
         args.erase(args.begin());
-        return host::headless::run(args, std::cout, std::cerr, photograph);
+        return host::headless::run(game::makeGame(), args, std::cout, std::cerr, photograph);
     }
     if (!args.empty() && args[0] == "--bot") {
         args.erase(args.begin());
-        return bot::run(args, std::cout, std::cerr);
+        return bot::run(game::makeGame(), args, std::cout, std::cerr);
     }
-    return playInWindow(args);
+    return playInWindow(game::makeGame(), args);
 }

@@ -7,7 +7,7 @@
 #include "host/game.h"
 #include "host/prefs.h"
 #include "level/RedBomb.h"
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ void BigBarierButton::needs(host::Needs& n) const {
 void BigBarierButton::onStart() { xBigBariers = prefs().get("xBigBariers"); }
 
 void BigBarierButton::onPointerPress() {
-    pressFeedback(find(square), kBoosterStep);
+    host::pressFeedback(find(square), host::kBoosterStep);
     // The button stays beside the lose panel: a run that is over spends nothing.
     if (RedBomb::lose) return;
     if (xBigBariers >= 1 && !isBigBarier) {
@@ -35,7 +35,7 @@ void BigBarierButton::onPointerPress() {
     }
 }
 
-void BigBarierButton::onPointerRelease() { releaseFeedback(find(square), kBoosterStep); }
+void BigBarierButton::onPointerRelease() { host::releaseFeedback(find(square), host::kBoosterStep); }
 
 void BigBarierButton::onFrame() {
     setText(xBariersText, std::to_string(xBigBariers));

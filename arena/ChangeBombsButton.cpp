@@ -5,7 +5,7 @@
 #include "host/game.h"
 #include "host/prefs.h"
 #include "level/RedBomb.h"
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ void ChangeBombsButton::onStart() {
 }
 
 void ChangeBombsButton::onPointerPress() {
-    pressFeedback(find(square), kBoosterStep);
+    host::pressFeedback(find(square), host::kBoosterStep);
     // The button stays beside the lose panel: a run that is over spends nothing.
     if (RedBomb::lose) return;
     const std::int32_t stock = prefs().get("xChangers");
@@ -42,7 +42,7 @@ void ChangeBombsButton::onPointerPress() {
     }
 }
 
-void ChangeBombsButton::onPointerRelease() { releaseFeedback(find(square), kBoosterStep); }
+void ChangeBombsButton::onPointerRelease() { host::releaseFeedback(find(square), host::kBoosterStep); }
 
 void ChangeBombsButton::onFrame() {
     setText(xChangersText, std::to_string(prefs().get("xChangers")));

@@ -5,7 +5,7 @@
 #include "host/game.h"
 #include "host/prefs.h"
 #include "level/RedBomb.h"
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ void SCalingButton::needs(host::Needs& n) const {
 void SCalingButton::onStart() { isScaling = false; }
 
 void SCalingButton::onPointerPress() {
-    pressFeedback(find(square), kBoosterStep);
+    host::pressFeedback(find(square), host::kBoosterStep);
     // The button stays beside the lose panel: a run that is over spends nothing.
     if (RedBomb::lose) return;
     const std::int32_t stock = prefs().get("xScalings");
@@ -33,7 +33,7 @@ void SCalingButton::onPointerPress() {
     }
 }
 
-void SCalingButton::onPointerRelease() { releaseFeedback(find(square), kBoosterStep); }
+void SCalingButton::onPointerRelease() { host::releaseFeedback(find(square), host::kBoosterStep); }
 
 void SCalingButton::onFrame() {
     setText(xScalings, std::to_string(prefs().get("xScalings")));

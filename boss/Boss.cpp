@@ -10,7 +10,7 @@
 #include "boss/Motion.h"
 #include "boss/TapCubik.h"
 #include "host/game.h"
-#include "profile/Saturate.h"
+#include "host/math.h"
 
 namespace game {
 
@@ -116,7 +116,7 @@ void Boss::SecondStage() {
     after(7, &Boss::StopSecond);
     hard1 = hardLevel * 0.01f;
     start(SpawnBullets());
-    b = addSat(b, 1);
+    b = host::addSat(b, 1);
 }
 
 host::Sequence Boss::SpawnBullets() {
@@ -144,7 +144,7 @@ void Boss::ThirdStage() {
             // One unit from the player toward the arena's centre on each axis.
             const host::Vec3 pp = cube->position();
             vector = {pp.x <= 0 ? pp.x + 1 : pp.x - 1, pp.y <= 0 ? pp.y + 1 : pp.y - 1};
-            c = addSat(c, 1);
+            c = host::addSat(c, 1);
             v = 0;
         }
     }
@@ -175,8 +175,8 @@ void Boss::ForthStage() {
     if (isStopKursor) {
         speede = 0;
         if (h != 0 || !cursor) return;
-        hp = addSat(hp, -damageAt(cursor->position().x));
-        h = addSat(h, 1);
+        hp = host::addSat(hp, -damageAt(cursor->position().x));
+        h = host::addSat(h, 1);
         log().line(std::to_string(hp));
         CamerShake::damageForBoss = true;
         game().cues().post("bossHit", object().position());
@@ -203,7 +203,7 @@ void Boss::StopFirst() { allowToChange = true; }
 
 void Boss::StopSecond() {
     allowToChange = true;
-    bulletStops_ = addSat(bulletStops_, 1);
+    bulletStops_ = host::addSat(bulletStops_, 1);
 }
 
 void Boss::StopYhird() { allowToChange = true; }

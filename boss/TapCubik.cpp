@@ -9,7 +9,7 @@
 #include "level/PauseButton.h"
 #include "level/PlayerMovingCube.h"
 #include "level/RedBomb.h"
-#include "profile/Saturate.h"
+#include "host/math.h"
 
 namespace game {
 
@@ -80,7 +80,7 @@ void TapCubik::onPointerPress() {
         text->setText(s.becomes);
         CamerShake::shoot = true;
         Boss::isGameBoss = s.fight;
-        l = addSat(l, 1);
+        l = host::addSat(l, 1);
         after(s.lock, &TapCubik::lChange);
         talking_ = true;
     }

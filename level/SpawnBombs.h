@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/script.h"
+#include "profile/SaveInformation.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ public:
     static inline std::int32_t level = 0;
     // The main menu's request to play the tutorial again at the next run; it
     // ends with the tutorial's last page and is not stored.
-    static inline bool tutorialAgain = false;
+    static inline bool& tutorialAgain = SaveInformation::tutorialAgain;
     host::Ref levelText;  // text element
     host::Ref levText;
     host::Ref completeText;

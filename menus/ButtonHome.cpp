@@ -1,16 +1,16 @@
 #include "menus/ButtonHome.h"
 
 #include "host/game.h"
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 
 namespace game {
 
 void ButtonHome::onPointerPress() {
-    pressFeedback(&object(), kSmallStep);
+    host::pressFeedback(&object(), host::kSmallStep);
 }
 
 void ButtonHome::onPointerRelease() {
-    releaseFeedback(&object(), kSmallStep);
+    host::releaseFeedback(&object(), host::kSmallStep);
     GoHome(game());
 }
 

@@ -2,16 +2,16 @@
 
 #include "host/game.h"
 #include "level/RedBomb.h"
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 
 namespace game {
 
 void ButtonPlay::onPointerPress() {
-    pressFeedback(&object(), kSmallStep);
+    host::pressFeedback(&object(), host::kSmallStep);
 }
 
 void ButtonPlay::onPointerRelease() {
-    releaseFeedback(&object(), kSmallStep);
+    host::releaseFeedback(&object(), host::kSmallStep);
     RedBomb::lose = false;
     game().loadScene("1lvl");
 }

@@ -2,16 +2,16 @@
 
 #include "host/game.h"
 #include "level/RedBomb.h"
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 
 namespace game {
 
 void CustomButtonMainMenu::onPointerPress() {
-    pressFeedback(&object(), kMenuStep);
+    host::pressFeedback(&object(), host::kMenuStep);
 }
 
 void CustomButtonMainMenu::onPointerRelease() {
-    releaseFeedback(&object(), kMenuStep);
+    host::releaseFeedback(&object(), host::kMenuStep);
     RedBomb::lose = false;
     game().loadScene("CustomShop");
 }

@@ -3,16 +3,16 @@
 #include "host/game.h"
 #include "host/prefs.h"
 #include "level/RedBomb.h"
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 
 namespace game {
 
 void PalybUT::onPointerPress() {
-    pressFeedback(&object(), kSmallStep);
+    host::pressFeedback(&object(), host::kSmallStep);
 }
 
 void PalybUT::onPointerRelease() {
-    releaseFeedback(&object(), kSmallStep);
+    host::releaseFeedback(&object(), host::kSmallStep);
     RedBomb::lose = false;
     prefs().set("Level", 1);
     game().loadScene("1lvl");

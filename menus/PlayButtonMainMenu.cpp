@@ -3,7 +3,7 @@
 #include "host/game.h"
 #include "host/prefs.h"
 #include "level/RedBomb.h"
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 #include "profile/Texts.h"
 
 namespace game {
@@ -20,10 +20,10 @@ void PlayButtonMainMenu::onFrame() {
     setText(moneyText, withNumber("$ ", prefs().get("Money")));
 }
 
-void PlayButtonMainMenu::onPointerPress() { pressFeedback(&object(), kMenuStep); }
+void PlayButtonMainMenu::onPointerPress() { host::pressFeedback(&object(), host::kMenuStep); }
 
 void PlayButtonMainMenu::onPointerRelease() {
-    releaseFeedback(&object(), kMenuStep);
+    host::releaseFeedback(&object(), host::kMenuStep);
     RedBomb::lose = false;
     game().loadScene("1lvl");
 }

@@ -3,17 +3,17 @@
 #include "host/game.h"
 #include "level/RedBomb.h"
 #include "menus/ArrowButtonShop.h"
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 
 namespace game {
 
 void ShopButton::onPointerPress() {
-    pressFeedback(&object(), kSmallStep);
+    host::pressFeedback(&object(), host::kSmallStep);
     ArrowButtonShop::pageOfShop = 1;
 }
 
 void ShopButton::onPointerRelease() {
-    releaseFeedback(&object(), kSmallStep);
+    host::releaseFeedback(&object(), host::kSmallStep);
     RedBomb::lose = false;
     game().loadScene("MainMenu");
 }

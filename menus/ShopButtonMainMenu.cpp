@@ -3,17 +3,17 @@
 #include "host/game.h"
 #include "level/RedBomb.h"
 #include "menus/ArrowButtonShop.h"
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 
 namespace game {
 
 void ShopButtonMainMenu::onPointerPress() {
-    pressFeedback(&object(), kMenuStep);
+    host::pressFeedback(&object(), host::kMenuStep);
     ArrowButtonShop::pageOfShop = 1;
 }
 
 void ShopButtonMainMenu::onPointerRelease() {
-    releaseFeedback(&object(), kMenuStep);
+    host::releaseFeedback(&object(), host::kMenuStep);
     RedBomb::lose = false;
     game().loadScene("Shop");
 }

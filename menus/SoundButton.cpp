@@ -2,7 +2,7 @@
 
 #include "host/prefs.h"
 #include "host/session.h"
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 
 namespace game {
 
@@ -17,10 +17,10 @@ void SoundButton::onStart() { show(); }
 
 void SoundButton::onFrame() { show(); }
 
-void SoundButton::onPointerPress() { pressFeedback(&object(), kSmallStep); }
+void SoundButton::onPointerPress() { host::pressFeedback(&object(), host::kSmallStep); }
 
 void SoundButton::onPointerRelease() {
-    releaseFeedback(&object(), kSmallStep);
+    host::releaseFeedback(&object(), host::kSmallStep);
     prefs().set(host::Session::kSoundKey, on() ? 0 : 1);
     show();
 }

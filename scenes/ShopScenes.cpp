@@ -10,7 +10,7 @@
 #include "menus/CustomShop.h"
 #include "menus/ShopList.h"
 #include "menus/ShopLook.h"
-#include "menus/Skins.h"
+#include "profile/Skins.h"
 #include "scenes/Build.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/SkinMaterials.h"

@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "host/drawn.h"
+#include "host/setup.h"
 
 namespace host {
 class Game;
@@ -77,7 +78,7 @@ inline constexpr int kBadInput = 2;
 // even when tried again at the end); this wins over 0 and 1.
 inline constexpr int kNotSaved = 3;
 
-// `args` are the words after --headless: [--store FILE] SCRIPT...
+// `setup` is the game the scripts play; `args` are the words after --headless: [--store FILE] SCRIPT...
 // Each script runs against a fresh game (an empty store in memory unless
 // --store, seed 1, the scripted ads service, every class-wide field back at its
 // value from when run() began). Returns kAllHeld when every expectation held,
@@ -90,6 +91,7 @@ inline constexpr int kNotSaved = 3;
 // file could not keep what a script wrote.
 // Dumps asked for by `print` go to out. The class-wide fields are left as run()
 // found them.
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Photographer photographer = {});
+int run(const GameSetup& setup, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        Photographer photographer = {});
 
 }  // namespace host::headless

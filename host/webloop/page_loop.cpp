@@ -11,9 +11,6 @@
 #include <iostream>
 
 #include "host/prefs.h"
-#include "profile/LoadRules.h"
-#include "scenes/Controls.h"
-#include "scenes/Scenes.h"
 
 // The page's side (host/webloop/page.js).
 extern "C" {
@@ -28,11 +25,11 @@ namespace host::webloop {
 
 namespace {
 
-std::unique_ptr<Prefs> openStore(const std::string& profile) {
+std::unique_ptr<Prefs> openStore(const GameSetup& setup, const std::string& profile) {
     if (!profile.empty()) {
         try {
             auto file = std::make_unique<SqlitePrefs>(profile);
-            game::correctLoaded(*file, std::cerr);
+            if (setup.correctLoaded) setup.correctLoaded(*file, std::cerr);
             return file;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bombcube: %s\n", e.what());
@@ -44,11 +41,11 @@ std::unique_ptr<Prefs> openStore(const std::string& profile) {
 
 }  // namespace
 
-PageLoop::PageLoop(const std::string& profile) : prefs_(openStore(profile)) {
+PageLoop::PageLoop(const GameSetup& setup, const std::string& profile) : prefs_(openStore(setup, profile)) {
     storeOnDisk_ = dynamic_cast<SqlitePrefs*>(prefs_.get()) != nullptr;
-    game_ = std::make_unique<Game>(Services{*prefs_, ads_, web_}, game::scenes());
-    game_->loadScene(game::startScene());
-    controls_ = game::controls();
+    game_ = std::make_unique<Game>(Services{*prefs_, ads_, web_}, setup.scenes);
+    game_->loadScene(setup.startScene);
+    controls_ = setup.controls;
     session_ = std::make_unique<Session>(*game_, controls_);
     session_->advertShowing = [this] { return ads_.showing(); };
     committed_ = prefs_->transactions();

@@ -3,9 +3,9 @@
 // and letterbox driven by the browser's animation frames instead of a loop of
 // its own, with the profile on a folder that the page keeps in IndexedDB.
 //
-// Use (host/webloop/main.cpp): once the profile folder has been read back from
+// Use (app/page.cpp): once the profile folder has been read back from
 // IndexedDB, make one PageLoop and hand it to the browser's frame callback:
-//     auto loop = std::make_unique<PageLoop>(profileFile, storeKept);
+//     auto loop = std::make_unique<PageLoop>(game::makeGame(), profileFile);
 //     emscripten_set_main_loop_arg(&PageLoop::onAnimationFrame, loop.release(), 0, 0);
 // It lives as long as the page does.
 #include <SDL.h>
@@ -17,6 +17,7 @@
 
 #include "host/game.h"
 #include "host/session.h"
+#include "host/setup.h"
 #include "host/sdl/controllers.h"
 #include "host/sdl/events.h"
 #include "host/sdl/handles.h"
@@ -32,9 +33,10 @@ namespace host::webloop {
 
 class PageLoop {
 public:
-    // `profile` is the store's file in the folder read back from IndexedDB;
-    // empty to play on a store in memory (the browser keeps no profile).
-    explicit PageLoop(const std::string& profile);
+    // `setup` is the game the page plays; `profile` is the store's file in
+    // the folder read back from IndexedDB; empty to play on a store in memory
+    // (the browser keeps no profile).
+    PageLoop(const GameSetup& setup, const std::string& profile);
     ~PageLoop();
     PageLoop(const PageLoop&) = delete;
     PageLoop& operator=(const PageLoop&) = delete;

@@ -23,8 +23,8 @@
 #include "host/prefs.h"
 #include "host/web.h"
 #include "profile/Fields.h"
-#include "scenes/Scenes.h"
-#include "scenes/settings.h"
+#include "scenes/Game.h"
+#include "profile/settings.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ protected:
     host::MemoryPrefs prefs;
     host::ScriptedAds ads;
     host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
+    host::Game game{{prefs, ads, web}, game::makeGame().scenes};
 };
 
 TEST_F(BossSceneTest, AStageFourHitLogsTheNewHitPoints) {

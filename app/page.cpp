@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/webloop/page_loop.h"
+#include "scenes/Game.h"
 
 using host::webloop::PageLoop;
 
@@ -25,7 +26,7 @@ extern "C" {
 
 // The folder has been read back (kept: whether IndexedDB holds it at all).
 EMSCRIPTEN_KEEPALIVE void bombcube_start(int kept) {
-    auto loop = std::make_unique<PageLoop>(kept ? std::string(kFolder) + "/profile.db" : std::string{});
+    auto loop = std::make_unique<PageLoop>(game::makeGame(), kept ? std::string(kFolder) + "/profile.db" : std::string{});
     if (!loop->ok()) return;
     // The loop lives as long as the page; a page is closed, never torn down.
     PageLoop* raw = loop.release();
