@@ -6,8 +6,8 @@
 #include "arena/Params.h"
 #include "host/game.h"
 #include "host/prefs.h"
-#include "level/RedBomb.h"
 #include "host/press.h"
+#include "level/RedBomb.h"
 
 namespace game {
 

@@ -4,14 +4,13 @@
 
 #include "host/game.h"
 #include "host/prefs.h"
-#include "level/RedBomb.h"
 #include "host/press.h"
+#include "level/RedBomb.h"
+#include "level/SpawnBombs.h"
 
 namespace game {
 
 namespace {
-constexpr float kHalfWidth = 7.84f;
-constexpr float kHeight = 6;
 constexpr float kStep = 0.1f;
 constexpr float kRunSeconds = 5;
 }  // namespace
@@ -65,8 +64,8 @@ host::Sequence ChangeBombsButton::SpawnBoosters() {
         // A list shorter than four drops nothing for the entries it lacks.
         const auto k = static_cast<std::size_t>(rand);
         if (isChangerActive && k < bombs.size() && bombs[k]) {
-            const float x = random().range(-kHalfWidth, kHalfWidth);
-            game().instantiate(bombs[k], {x, kHeight, 0});
+            const float x = random().range(-kSpawnHalfWidth, kSpawnHalfWidth);
+            game().instantiate(bombs[k], {x, kSpawnHeight, 0});
         }
         co_await host::wait(kStep);
     }

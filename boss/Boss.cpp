@@ -1,6 +1,7 @@
 #include "boss/Boss.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -15,7 +16,6 @@
 namespace game {
 
 namespace {
-constexpr host::Color kOrange{1, 0.498f, 0, 1};
 constexpr host::Color kRed{1, 0, 0, 1};
 constexpr float kTopOfArena = 10;
 constexpr float kRise = 0.05f;        // per frame tick
@@ -23,7 +23,6 @@ constexpr float kSlotWidth = 1.646f;
 constexpr float kTriangleY = 5.5f;
 constexpr float kTriangleZ = 10;
 constexpr std::size_t kTriangles = 10;
-constexpr float kCursorY = 2.9f;
 constexpr float kNearTarget = 0.2f;
 }  // namespace
 
@@ -78,7 +77,7 @@ void Boss::onFrame() {
     case 4: ForthStage(); break;
     default: break;
     }
-    my = TapCubik::bossSTAGE == 3 ? kRed : kOrange;
+    my = TapCubik::bossSTAGE == 3 ? kRed : kBossOrange;
     if (host::Renderer* r = self.renderer()) r->setColor(my);
 }
 
@@ -161,11 +160,11 @@ void Boss::ThirdStage() {
 
 std::int32_t Boss::damageAt(float x) {
     const float a = std::fabs(x);
-    if (a < 0.25f) return 300;
-    if (a > 0.25f && a < 1.45f) return 250;
-    if (a > 1.45f && a < 2.9f) return 200;
-    if (a > 2.9f) return 150;
-    return 0;
+    for (const DamageZone& z : kDamageZones) {
+        if (a == z.border) return 0;
+        if (a < z.border) return z.damage;
+    }
+    return a > std::end(kDamageZones)[-1].border ? kDamageBeyondZones : 0;  // NaN takes nothing
 }
 
 void Boss::ForthStage() {

@@ -6,10 +6,10 @@
 #include "boss/CamerShake.h"
 #include "boss/Motion.h"
 #include "host/game.h"
+#include "host/math.h"
 #include "level/PauseButton.h"
 #include "level/PlayerMovingCube.h"
 #include "level/RedBomb.h"
-#include "host/math.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "boss/BossRandomMoving.h"
 #include "boss/Motion.h"
 #include "boss/TapCubik.h"
-#include "host/prefs.h"
 #include "host/math.h"
+#include "host/prefs.h"
 #include "profile/Texts.h"
 
 namespace game {

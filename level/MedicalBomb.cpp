@@ -3,9 +3,9 @@
 #include "arena/CameraShaking.h"
 #include "arena/ParticleMediacl.h"
 #include "host/game.h"
+#include "host/math.h"
 #include "host/prefs.h"
 #include "level/RedBomb.h"
-#include "host/math.h"
 #include "profile/SaveInformation.h"
 
 namespace game {

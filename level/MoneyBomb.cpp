@@ -3,10 +3,10 @@
 #include "arena/CameraShaking.h"
 #include "arena/MoneyParticle.h"
 #include "host/game.h"
+#include "host/math.h"
 #include "host/prefs.h"
 #include "level/SpawnBombs.h"
 #include "level/TapCube.h"
-#include "host/math.h"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include "arena/ParticleRed.h"
 #include "arena/ParticleRed2.h"
 #include "host/game.h"
+#include "host/math.h"
 #include "host/prefs.h"
 #include "level/PauseButton.h"
 #include "level/SpawnBombs.h"
-#include "host/math.h"
 #include "profile/SaveInformation.h"
 
 namespace game {

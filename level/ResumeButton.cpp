@@ -1,8 +1,8 @@
 #include "level/ResumeButton.h"
 
 #include "host/game.h"
-#include "level/PauseButton.h"
 #include "host/press.h"
+#include "level/PauseButton.h"
 
 namespace game {
 

@@ -11,6 +11,11 @@
 
 namespace game {
 
+// Where a falling bomb appears, from the waves or the bomb changer: above the
+// arena, anywhere across its width.
+inline constexpr float kSpawnHalfWidth = 7.84f;
+inline constexpr float kSpawnHeight = 6;
+
 class SpawnBombs : public host::Script {
 public:
     std::vector<host::TemplateId> bombs;  // 0 red; 1 to 4 the special kinds

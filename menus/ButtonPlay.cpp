@@ -1,8 +1,8 @@
 #include "menus/ButtonPlay.h"
 
 #include "host/game.h"
-#include "level/RedBomb.h"
 #include "host/press.h"
+#include "level/RedBomb.h"
 
 namespace game {
 

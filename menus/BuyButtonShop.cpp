@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "host/game.h"
+#include "host/math.h"
 #include "host/prefs.h"
+#include "host/press.h"
 #include "menus/ArrowButtonShop.h"
 #include "menus/BuyParticle.h"
-#include "host/press.h"
-#include "host/math.h"
 #include "profile/SaveInformation.h"
 #include "profile/Texts.h"
 

@@ -2,11 +2,11 @@
 
 #include "arena/TimeBomb.h"
 #include "host/game.h"
+#include "host/math.h"
 #include "host/prefs.h"
 #include "level/RedBomb.h"
 #include "level/SpawnBombs.h"
 #include "menus/Adverts.h"
-#include "host/math.h"
 #include "profile/SaveInformation.h"
 #include "profile/Texts.h"
 #include "profile/settings.h"

@@ -2,8 +2,8 @@
 
 #include "host/game.h"
 #include "host/prefs.h"
-#include "level/RedBomb.h"
 #include "host/press.h"
+#include "level/RedBomb.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "host/feel.h"
 #include "host/game.h"
 #include "host/prefs.h"
-#include "level/SpawnBombs.h"
 #include "host/press.h"
+#include "level/SpawnBombs.h"
 
 namespace game {
 

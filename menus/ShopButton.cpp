@@ -1,9 +1,9 @@
 #include "menus/ShopButton.h"
 
 #include "host/game.h"
+#include "host/press.h"
 #include "level/RedBomb.h"
 #include "menus/ArrowButtonShop.h"
-#include "host/press.h"
 
 namespace game {
 

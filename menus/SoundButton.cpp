@@ -1,8 +1,8 @@
 #include "menus/SoundButton.h"
 
 #include "host/prefs.h"
-#include "host/session.h"
 #include "host/press.h"
+#include "host/session.h"
 
 namespace game {
 

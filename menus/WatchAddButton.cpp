@@ -1,11 +1,11 @@
 #include "menus/WatchAddButton.h"
 
 #include "host/game.h"
+#include "host/math.h"
 #include "host/prefs.h"
+#include "host/press.h"
 #include "menus/Adverts.h"
 #include "menus/LoseMenu.h"
-#include "host/press.h"
-#include "host/math.h"
 #include "profile/settings.h"
 
 namespace game {

@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "host/math.h"
 #include "host/fields.h"
+#include "host/math.h"
 
 namespace host::headless {
 

@@ -16,8 +16,6 @@
 #include <string>
 
 #include "host/game.h"
-#include "host/session.h"
-#include "host/setup.h"
 #include "host/sdl/controllers.h"
 #include "host/sdl/events.h"
 #include "host/sdl/handles.h"
@@ -25,6 +23,8 @@
 #include "host/sdl/painter.h"
 #include "host/sdl/sound.h"
 #include "host/sdl/window.h"
+#include "host/session.h"
+#include "host/setup.h"
 #include "host/sqlite_prefs.h"
 #include "host/web.h"
 #include "host/webloop/sync_plan.h"

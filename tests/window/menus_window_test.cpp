@@ -19,8 +19,8 @@
 #include "host/web.h"
 #include "menus/ArrowButtonShop.h"
 #include "profile/Fields.h"
-#include "scenes/Game.h"
 #include "profile/settings.h"
+#include "scenes/Game.h"
 
 namespace {
 
