@@ -1,4 +1,5 @@
 #pragma once
+// boss/: the boss fight: the boss, its attacks, the cube's controls there and the end tables.
 // The boss: picks its attack stage at random every 10 s, drives itself in
 // stages 1 and 3, places the laser triangles, streams bullets, runs the
 // damage cursor of stage 4, fills the hit-point bar and declares the win.

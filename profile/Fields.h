@@ -1,4 +1,5 @@
 #pragma once
+// profile/: the game's lowest layer: the profile, its keys and rules, texts, skins, settings and the field table.
 // The table of every class-wide field of the game, by its "Class.field" text,
 // for the script driver and for tests that put the fields back to their first
 // values. Each folder lists its own classes' fields beside them (its

@@ -1,4 +1,5 @@
 #pragma once
+// host/headless/: the script driver and its parser, which play driver scripts without a window.
 // The headless script driver: runs driver scripts against the game without a
 // window and reports whether every expectation held.
 //

@@ -1,4 +1,5 @@
 #pragma once
+// host/webloop/: the browser page's loop, the window's parts driven by the browser's animation frames.
 // The game in a browser page: the window's frame pacer, event router, painter
 // and letterbox driven by the browser's animation frames instead of a loop of
 // its own, with the profile on a folder that the page keeps in IndexedDB.
