@@ -1,6 +1,5 @@
 // bombcube: plays the game in a window, or with --headless runs driver scripts.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
+#include "host/sdl/png.h"
 #include "host/sdl/window.h"
 #include "host/session.h"
 #include "host/sqlite_prefs.h"
@@ -148,11 +148,7 @@ bool photograph(host::Session& session, const std::string& file, int w, int h, h
     for (int y = 0; y < h; ++y)
         std::memcpy(&out.rgba[static_cast<std::size_t>(y) * w * 4],
                     static_cast<const Uint8*>(surface->pixels) + y * surface->pitch, static_cast<std::size_t>(w) * 4);
-    if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-        error = IMG_GetError();
-        return false;
-    }
-    return true;
+    return host::sdl::savePng(surface.get(), file, error);
 }
 
 }  // namespace

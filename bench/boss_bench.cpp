@@ -1,9 +1,10 @@
 // A boss-scene frame at its busiest, headless, against a bare Box2D world
 // with the same bodies, moved the same way, stepped as often, and the same
-// pairwise overlap test of its kinematic pairs after each step.
+// pairwise overlap test of the same kinematic bodies after each step.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bare_mirror.h"
 #include "bench/fresh_game.h"
 #include "boss/Boss.h"
 #include "boss/Bullet.h"
@@ -70,156 +72,79 @@ struct BusyBoss : bench::FreshGame {
     }
 };
 
-// A copy of the game's world, body for body; kinematic bodies are moved to
-// where the game put them and tested pairwise for overlap as the host does.
-class BareWorld {
-public:
-    BareWorld(b2World& from, const std::set<std::uintptr_t>& leaveOut) : world_(b2Vec2(0, host::kGravity)) {
-        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
-            b2BodyDef def;
-            def.type = b->GetType();
-            def.position = b->GetPosition();
-            def.angle = b->GetAngle();
-            def.enabled = b->IsEnabled();
-            def.allowSleep = b->IsSleepingAllowed();
-            def.fixedRotation = b->IsFixedRotation();
-            b2Body* copy = world_.CreateBody(&def);
-            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-                b2FixtureDef fd;
-                fd.shape = f->GetShape();  // copied by CreateFixture
-                fd.density = f->GetDensity();
-                fd.friction = f->GetFriction();
-                copy->CreateFixture(&fd);
-            }
-            const std::uintptr_t id = b->GetUserData().pointer;
-            copies_[id] = copy;
-            if (def.type == b2_kinematicBody && !leaveOut.count(id)) kinematic_.push_back(copy);
-        }
-    }
-
-    b2Body* copyOf(std::uintptr_t id) { return copies_.at(id); }
-    std::size_t kinematicCount() const { return kinematic_.size(); }
-
-    void step() {
-        world_.Step(host::kPhysicsStep, 8, 3);
-        std::set<std::pair<b2Body*, b2Body*>> now;
-        for (std::size_t i = 0; i < kinematic_.size(); ++i) {
-            for (std::size_t j = i + 1; j < kinematic_.size(); ++j) {
-                b2Fixture* fa = kinematic_[i]->GetFixtureList();
-                b2Fixture* fb = kinematic_[j]->GetFixtureList();
-                if (!b2TestOverlap(fa->GetAABB(0), fb->GetAABB(0))) continue;
-                if (!b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, kinematic_[i]->GetTransform(),
-                                   kinematic_[j]->GetTransform()))
-                    continue;
-                now.insert({kinematic_[i], kinematic_[j]});
-            }
-        }
-        began_ += static_cast<std::int64_t>(now.size());
-        touching_.swap(now);
-    }
-    std::int64_t began() const { return began_; }
-
-private:
-    b2World world_;
-    std::map<std::uintptr_t, b2Body*> copies_;
-    std::vector<b2Body*> kinematic_;
-    std::set<std::pair<b2Body*, b2Body*>> touching_;
-    std::int64_t began_ = 0;
+// Counts the game's physics ticks; one virtual call a tick is all it adds.
+struct TickCounter : host::Script {
+    std::int64_t ticks = 0;
+    void onPhysics() override { ++ticks; }
 };
 
-// Where each kinematic body of the game stood after a frame.
-using Poses = std::vector<std::pair<std::uintptr_t, b2Transform>>;
-Poses kinematicPoses(b2World& w) {
-    Poses out;
-    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() == b2_kinematicBody) out.emplace_back(b->GetUserData().pointer, b->GetTransform());
-    return out;
-}
-
-// Replays the recorded frames in a bare world (moving only what moved) and
-// returns the seconds it took.
-double replay(BareWorld& bare, const std::vector<Poses>& frames, const Poses& first) {
-    using Clock = std::chrono::steady_clock;
-    std::map<std::uintptr_t, b2Transform> last(first.begin(), first.end());
-    double seconds = 0, owed = 0;
-    for (const Poses& f : frames) {
-        const auto t0 = Clock::now();
-        for (const auto& [id, xf] : f) {
-            b2Transform& was = last[id];
-            if (was.p.x == xf.p.x && was.p.y == xf.p.y && was.q.s == xf.q.s && was.q.c == xf.q.c) continue;
-            was = xf;
-            bare.copyOf(id)->SetTransform(xf.p, xf.q.GetAngle());
-        }
-        owed += host::kFrameSeconds;
-        while (owed >= host::kPhysicsStep - host::kTimeEpsilon) {
-            owed -= host::kPhysicsStep;
-            bare.step();
-        }
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    return seconds;
-}
-
-// Reported: the game's time per frame; the bare world's, testing every
-// kinematic pair; the bare world's leaving out the parked bullets as the game
-// does; and the game's time over each.
+// One loop alternates a game frame and a bare frame, each timed. The bare
+// world steps as often as the game's did in that frame, makes, removes and
+// moves the bodies the game made, removed and moved, and after each step tests
+// every pair of its kinematic bodies whose boxes touch with b2TestOverlap, as
+// the host does: the same bodies as the game's overlap test (the cube, the
+// boss, ten beams and the 20 flying bullets; the parked ones are in neither
+// world). Reported: the time of each per frame and their ratio, the bodies
+// each tests, and the overlaps that began in each.
 void BM_BossBusiestVsBareBox2d(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kFrames = 600;
-    double gameSeconds = 0, bareSeconds = 0, bareSameSeconds = 0, frames = 0, bodies = 0, tested = 0;
+    double gameSeconds = 0, bareSeconds = 0, frames = 0, bodies = 0, tested = 0, bareTested = 0;
+    double gameSteps = 0, bareSteps = 0;
+    std::int64_t bareBegun = 0;
+    std::vector<double> ratios;  // one an iteration: a load spike moves one, not the median
     for (auto _ : state) {
+        const double gameBefore = gameSeconds;
+        const double bareBefore = bareSeconds;
         BusyBoss run;
         host::Physics& physics = run.game.physics();
         b2World& world = physics.world();
-        std::set<std::uintptr_t> parked;
-        for (host::Object* o : run.game.objects())
-            if (o->templateName() == "Bullet" && o->position().x == 0 && o->position().y == -6)
-                parked.insert(static_cast<std::uintptr_t>(o->id()));
-        BareWorld bare(world, {});
-        BareWorld bareSame(world, parked);
-        const Poses first = kinematicPoses(world);
-        std::vector<Poses> recorded;
-        recorded.reserve(kFrames);
+        TickCounter& ticks = run.game.create(host::ObjectDef{}).add<TickCounter>();
+        holdBusy();
+        run.game.frame();
+        bench::BareMirror mirror;
+        mirror.testKinematicPairs(true);
+        mirror.apply(mirror.diff(world));
+        double owed = 0;
         for (int i = 0; i < kFrames; ++i) {
             holdBusy();
-            const auto t0 = Clock::now();
+            const float scale = run.game.timeScale();
+            const std::int64_t ticksBefore = ticks.ticks;
+            auto t0 = Clock::now();
             run.game.frame();
             gameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-            recorded.push_back(kinematicPoses(world));
+            gameSteps += static_cast<double>(ticks.ticks - ticksBefore);
             bodies += static_cast<double>(physics.bodyCount());
             tested += static_cast<double>(physics.overlapTested());
+
+            const bench::BareMirror::Frame made = mirror.diff(world);
+            t0 = Clock::now();
+            bareSteps += mirror.stepFrame(owed, scale);
+            mirror.apply(made);
+            bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            bareTested += static_cast<double>(mirror.kinematicTested());
         }
-        bareSeconds += replay(bare, recorded, first);
-        bareSameSeconds += replay(bareSame, recorded, first);
+        bareBegun += mirror.overlapsBegun();
         frames += kFrames;
-        state.counters["parked"] = static_cast<double>(parked.size());
-        state.SetIterationTime(gameSeconds);
+        state.counters["parked"] = static_cast<double>(run.game.live("Bullet") - kFlying);
+        ratios.push_back((gameSeconds - gameBefore) / (bareSeconds - bareBefore));
+        state.SetIterationTime(gameSeconds - gameBefore);
     }
     state.counters["game_us_per_frame"] = gameSeconds / frames * 1e6;
     state.counters["bare_box2d_us_per_frame"] = bareSeconds / frames * 1e6;
-    state.counters["bare_same_pairs_us_per_frame"] = bareSameSeconds / frames * 1e6;
-    state.counters["ratio"] = gameSeconds / bareSeconds;
-    state.counters["ratio_same_pairs"] = gameSeconds / bareSameSeconds;
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["ratio_of_sums"] = gameSeconds / bareSeconds;
+    state.counters["ratio_lowest"] = ratios.empty() ? 0 : ratios.front();
+    state.counters["ratio_highest"] = ratios.empty() ? 0 : ratios.back();
     state.counters["bodies"] = bodies / frames;
     state.counters["overlap_tested"] = tested / frames;
+    state.counters["bare_overlap_tested"] = bareTested / frames;
+    state.counters["game_steps_per_frame"] = gameSteps / frames;
+    state.counters["bare_steps_per_frame"] = bareSteps / frames;
+    state.counters["bare_overlaps_begun_per_frame"] = static_cast<double>(bareBegun) / frames;
 }
-BENCHMARK(BM_BossBusiestVsBareBox2d)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-
-// The same busy frame with the parked bullets put back into the overlap
-// test: what leaving them out saves.
-void BM_BossBusiestWithoutParking(benchmark::State& state) {
-    BusyBoss run;
-    // A bullet tells the host only when it comes to rest or leaves it, so
-    // these stay in the test.
-    for (host::Object* o : run.game.objects())
-        if (o->templateName() == "Bullet") run.game.physics().setOverlapTest(o->id(), true);
-    for (auto _ : state) {
-        holdBusy();
-        run.game.frame();
-    }
-    state.counters["overlap_tested"] = static_cast<double>(run.game.physics().overlapTested());
-}
-BENCHMARK(BM_BossBusiestWithoutParking)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BossBusiestVsBareBox2d)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_BossBusiestFrame(benchmark::State& state) {
     BusyBoss run;
@@ -228,6 +153,7 @@ void BM_BossBusiestFrame(benchmark::State& state) {
         run.game.frame();
     }
     state.counters["overlap_tested"] = static_cast<double>(run.game.physics().overlapTested());
+    state.counters["active_objects"] = static_cast<double>(run.game.activeObjects());
 }
 BENCHMARK(BM_BossBusiestFrame)->Unit(benchmark::kMicrosecond);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bare_mirror.h"
+#include "bench/recorded_calls.h"
 #include "bench/fresh_game.h"
 #include "host/ads.h"
 #include "host/game.h"
@@ -144,7 +145,8 @@ void BM_HeadlessBombs(benchmark::State& state) {
 BENCHMARK(BM_HeadlessBombs)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A drawn frame with N bombs on the software renderer, against a bare loop
-// that draws the same circles from precomputed vertices.
+// drawing the same picture (the look's full-screen ground, then the circles)
+// from the painter's calls recorded once; the two alternate frame by frame.
 void BM_DrawnBombs(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     constexpr int kW = 1280, kH = 720;
@@ -173,22 +175,17 @@ void BM_DrawnBombs(benchmark::State& state) {
     host::sdl::Painter painter(r, "");
 
     double paintSeconds = 0, bareSeconds = 0, frames = 0;
-    // The bare loop's circles: 16 triangles each, as the painter draws them.
-    const float unit = kH / 10.0f;
-    std::vector<SDL_Vertex> circles;
-    for (host::Object* o : game.objects()) {
-        const host::Renderer* shape = o->renderer();
-        if (!shape) continue;
-        const host::Vec2 c = game.worldToScreen(o->position());
-        const float w = shape->size().x * unit, h = shape->size().y * unit;
-        for (int i = 0; i < 16; ++i) {
-            const float a0 = static_cast<float>(i) * 6.2831853f / 16, a1 = static_cast<float>(i + 1) * 6.2831853f / 16;
-            const SDL_Color col{230, 51, 51, 255};
-            circles.push_back({{c.x, c.y}, col, {0, 0}});
-            circles.push_back({{c.x + w / 2 * std::cos(a0), c.y + h / 2 * std::sin(a0)}, col, {0, 0}});
-            circles.push_back({{c.x + w / 2 * std::cos(a1), c.y + h / 2 * std::sin(a1)}, col, {0, 0}});
-        }
-    }
+    // The bare loop: the painter's own calls for this picture, ground and
+    // circles, recorded once and merged.
+    painter.drawScene(game);
+    painter.endFrame();
+    std::vector<host::sdl::DrawCall> calls;
+    painter.record(&calls);
+    painter.drawScene(game);
+    painter.endFrame();
+    painter.record(nullptr);
+    const double painterCalls = static_cast<double>(calls.size());
+    const std::vector<host::sdl::DrawCall> bare = bench::merged(std::move(calls));
     for (auto _ : state) {
         auto t0 = Clock::now();
         painter.drawScene(game);
@@ -197,9 +194,7 @@ void BM_DrawnBombs(benchmark::State& state) {
         const double paint = seconds(t0);
         paintSeconds += paint;
         t0 = Clock::now();
-        SDL_SetRenderDrawColor(r, 18, 20, 30, 255);
-        SDL_RenderClear(r);
-        SDL_RenderGeometry(r, nullptr, circles.data(), static_cast<int>(circles.size()), nullptr, 0);
+        bench::replay(r, bare);
         SDL_RenderFlush(r);
         bareSeconds += seconds(t0);
         ++frames;
@@ -208,6 +203,8 @@ void BM_DrawnBombs(benchmark::State& state) {
     state.counters["painter_us_per_frame"] = paintSeconds / frames * 1e6;
     state.counters["bare_sdl_us_per_frame"] = bareSeconds / frames * 1e6;
     state.counters["ratio"] = paintSeconds / bareSeconds;
+    state.counters["bare_calls"] = static_cast<double>(bare.size());
+    state.counters["painter_calls"] = painterCalls;
 }
 BENCHMARK(BM_DrawnBombs)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

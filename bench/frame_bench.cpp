@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -65,55 +67,93 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame);
 
-// Level 4 at its busiest against a bare Box2D world stepping the same bodies:
-// the game's frames are timed, the bodies they made and removed recorded with
-// where the game placed the bodies it moves (floor, walls, cube, barriers), and
-// the same bodies then replayed, placed and stepped in the bare world, its steps
-// timed too (a still arena would let the bombs on the floor sleep there).
-// Reported: the game's time per frame, the bare world's, and their ratio.
+// Level 4 at its busiest against a bare Box2D world doing the same physics, in
+// one loop that alternates a game frame and a bare frame, each timed:
+// - the bare world steps as often as the game does in that frame (by game time:
+//   a slow-time frame owes fewer steps), at the time scale the frame ran at;
+// - it makes and removes the bodies the game made and removed in that frame,
+//   and moves the bodies the game moved (floor, walls, cube, barriers), timed;
+// - the argument: with 0, the bare world steps alone (its bodies made in the
+//   game's order, so both hold about the same contacts); with N, before each
+//   bare frame (untimed) any dynamic body that has drifted more than N
+//   thousandths of a unit from where the game's stood is put back, which keeps
+//   the contacts the same but costs the bare world's next step the moved
+//   proxies (so that figure flatters the game a little).
+// Reported: the time of each per frame and their ratio, the steps and touching
+// contacts per frame of each, the share of slow-time frames, and how many
+// bodies a frame put back.
+// Counts the game's physics ticks; one virtual call a tick is all it adds.
+struct TickCounter : host::Script {
+    std::int64_t ticks = 0;
+    void onPhysics() override { ++ticks; }
+};
+
 void BM_Level4BusiestVsBareBox2d(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kWarmUp = 600;
     // 30 s: six wall steps, so the arena's share of moving frames is typical.
     constexpr int kFrames = 1800;
-    double gameSeconds = 0, bareSeconds = 0, frames = 0, bodies = 0, moving = 0;
+    double gameSeconds = 0, bareSeconds = 0, frames = 0, bodies = 0, moving = 0, slow = 0;
+    double gameSteps = 0, bareSteps = 0, gameContacts = 0, bareContacts = 0, synced = 0;
+    std::vector<double> ratios;  // one an iteration: a load spike moves one, not the median
     for (auto _ : state) {
+        const double gameBefore = gameSeconds;
+        const double bareBefore = bareSeconds;
         Run run(4);
         for (int i = 0; i < kWarmUp; ++i) {
             holdLevel4Busy();
             run.game.frame();
         }
+        b2World& world = run.game.physics().world();
+        TickCounter& ticks = run.game.create(host::ObjectDef{}).add<TickCounter>();
+        run.game.frame();
         bench::BareMirror mirror;
-        mirror.apply(mirror.diff(run.game.physics().world()));
-        std::vector<bench::BareMirror::Frame> recorded;
-        recorded.reserve(kFrames);
+        mirror.apply(mirror.diff(world));
+        double owed = 0;
         for (int i = 0; i < kFrames; ++i) {
             holdLevel4Busy();
-            const auto t0 = Clock::now();
+            const float scale = run.game.timeScale();
+            const bench::BareMirror::States before = bench::BareMirror::dynamicStates(world);
+            const std::int64_t ticksBefore = ticks.ticks;
+            auto t0 = Clock::now();
             run.game.frame();
             gameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-            recorded.push_back(mirror.diff(run.game.physics().world()));
+            gameContacts += bench::BareMirror::touching(world);
+            gameSteps += static_cast<double>(ticks.ticks - ticksBefore);
+
+            if (state.range(0) > 0) synced += mirror.syncTo(before, static_cast<float>(state.range(0)) / 1000.0f);
+            const bench::BareMirror::Frame made = mirror.diff(world);
+            t0 = Clock::now();
+            bareSteps += mirror.stepFrame(owed, scale);
+            mirror.apply(made);
+            bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            bareContacts += bench::BareMirror::touching(mirror.world());
+
             bodies += static_cast<double>(run.game.physics().bodyCount());
             moving += arenaMoving(run.game) ? 1 : 0;
-        }
-        double owed = 0;
-        for (const auto& f : recorded) {
-            // Bodies made in a frame are in the world for that frame's steps.
-            mirror.apply(f);
-            const auto t0 = Clock::now();
-            mirror.stepFrame(owed);
-            bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            slow += scale < 1 ? 1 : 0;
         }
         frames += kFrames;
-        state.SetIterationTime(gameSeconds);
+        ratios.push_back((gameSeconds - gameBefore) / (bareSeconds - bareBefore));
+        state.SetIterationTime(gameSeconds - gameBefore);
     }
     state.counters["game_us_per_frame"] = gameSeconds / frames * 1e6;
     state.counters["bare_box2d_us_per_frame"] = bareSeconds / frames * 1e6;
-    state.counters["ratio"] = gameSeconds / bareSeconds;
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["ratio_of_sums"] = gameSeconds / bareSeconds;
+    state.counters["ratio_lowest"] = ratios.empty() ? 0 : ratios.front();
+    state.counters["ratio_highest"] = ratios.empty() ? 0 : ratios.back();
+    state.counters["game_steps_per_frame"] = gameSteps / frames;
+    state.counters["bare_steps_per_frame"] = bareSteps / frames;
+    state.counters["game_contacts_per_frame"] = gameContacts / frames;
+    state.counters["bare_contacts_per_frame"] = bareContacts / frames;
+    state.counters["slow_time_share"] = slow / frames;
+    state.counters["put_back_per_frame"] = synced / frames;
     state.counters["bodies"] = bodies / frames;
     state.counters["arena_moving_share"] = moving / frames;
 }
-BENCHMARK(BM_Level4BusiestVsBareBox2d)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level4BusiestVsBareBox2d)->Arg(0)->Arg(100)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // While the lose menu shows, only the first lost frame books the run.
 void BM_LoseMenuFrame(benchmark::State& state) {

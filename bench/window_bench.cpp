@@ -26,6 +26,7 @@
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
+#include "bench/recorded_calls.h"
 #include "host/sdl/window.h"
 #include "host/web.h"
 #include "profile/Fields.h"
@@ -106,49 +107,12 @@ void BM_BareSdlFrame(benchmark::State& state) {
     painter.record(&calls);
     painter.drawScene(b.game);
     painter.record(nullptr);
-    // Untextured triangles in a row with the same blending become one call.
-    std::vector<host::sdl::DrawCall> merged;
-    for (host::sdl::DrawCall& c : calls) {
-        if (!merged.empty() && c.kind == host::sdl::DrawCall::Geometry && !c.texture &&
-            merged.back().kind == host::sdl::DrawCall::Geometry && !merged.back().texture &&
-            merged.back().blended == c.blended) {
-            auto& into = merged.back();
-            const int base = static_cast<int>(into.vertices.size());
-            into.vertices.insert(into.vertices.end(), c.vertices.begin(), c.vertices.end());
-            for (int i : c.indices) into.indices.push_back(base + i);
-            continue;
-        }
-        merged.push_back(std::move(c));
-    }
+    const std::vector<host::sdl::DrawCall> merged = bench::merged(calls);
     const std::string fontFile = host::sdl::findFont();
     host::sdl::FontHandle font(fontFile.empty() ? nullptr : TTF_OpenFont(fontFile.c_str(), h * 7 / 100));
     int n = 0;
     for (auto _ : state) {
-        for (const host::sdl::DrawCall& c : merged) {
-            switch (c.kind) {
-            case host::sdl::DrawCall::Clip: SDL_RenderSetClipRect(r, c.clipped ? &c.clip : nullptr); break;
-            case host::sdl::DrawCall::Clear:
-                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderClear(r);
-                break;
-            case host::sdl::DrawCall::Rect:
-                SDL_SetRenderDrawBlendMode(r, c.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderFillRectF(r, &c.rect);
-                break;
-            case host::sdl::DrawCall::Geometry:
-                SDL_SetRenderDrawBlendMode(r, c.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-                SDL_RenderGeometry(r, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
-                                   c.indices.data(), static_cast<int>(c.indices.size()));
-                break;
-            case host::sdl::DrawCall::Copy:
-                SDL_SetTextureBlendMode(c.texture, c.textureBlend);
-                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-                SDL_SetTextureAlphaMod(c.texture, c.color.a);
-                SDL_RenderCopyF(r, c.texture, nullptr, &c.rect);
-                break;
-            }
-        }
+        bench::replay(r, merged);
         // The score's new text, rasterised and drawn as the painter does.
         if (font) {
             host::sdl::SurfaceHandle s(
@@ -163,6 +127,57 @@ void BM_BareSdlFrame(benchmark::State& state) {
     state.counters["merged_calls"] = static_cast<double>(merged.size());
 }
 BENCHMARK(BM_BareSdlFrame)->Args({1280, 720})->Args({2400, 1080})->Unit(benchmark::kMicrosecond);
+
+// The two above in one loop, alternating a painter's frame and a bare frame
+// (the same ground, shapes and one new text each), each timed: the ratio the
+// README shows.
+void BM_LookFrameVsBareSdl(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Target t(w, h);
+    BusyLevel b(w, h);
+    SDL_Renderer* r = t.renderer.get();
+    host::sdl::Painter painter(r, host::sdl::findFont());
+    painter.drawScene(b.game);
+    painter.endFrame();
+    std::vector<host::sdl::DrawCall> calls;
+    painter.record(&calls);
+    painter.drawScene(b.game);
+    painter.record(nullptr);
+    painter.endFrame();
+    const std::vector<host::sdl::DrawCall> bare = bench::merged(calls);
+    const std::string fontFile = host::sdl::findFont();
+    host::sdl::FontHandle font(fontFile.empty() ? nullptr : TTF_OpenFont(fontFile.c_str(), h * 7 / 100));
+    host::TextElement& score = *b.game.findByName("scoreText")->text();
+    double paintSeconds = 0, bareSeconds = 0, frames = 0;
+    int n = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        score.setText(std::to_string(1000 + ++n));
+        painter.drawScene(b.game);
+        painter.endFrame();
+        SDL_RenderFlush(r);
+        const double paint = std::chrono::duration<double>(Clock::now() - t0).count();
+        paintSeconds += paint;
+        t0 = Clock::now();
+        bench::replay(r, bare);
+        if (font) {
+            host::sdl::SurfaceHandle s(
+                TTF_RenderUTF8_Blended(font.get(), std::to_string(1000 + n).c_str(), {255, 255, 255, 255}));
+            host::sdl::TextureHandle tex(SDL_CreateTextureFromSurface(r, s.get()));
+            const SDL_FRect at{static_cast<float>(w) / 2, 20, static_cast<float>(s->w), static_cast<float>(s->h)};
+            SDL_RenderCopyF(r, tex.get(), nullptr, &at);
+        }
+        SDL_RenderFlush(r);
+        bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        ++frames;
+        state.SetIterationTime(paint);
+    }
+    state.counters["painter_us_per_frame"] = paintSeconds / frames * 1e6;
+    state.counters["bare_sdl_us_per_frame"] = bareSeconds / frames * 1e6;
+    state.counters["ratio"] = paintSeconds / bareSeconds;
+}
+BENCHMARK(BM_LookFrameVsBareSdl)->Args({1280, 720})->Args({2400, 1080})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A real window on the default renderer, 600 frames of the level: the median
 // and the spread of the intervals between frames, on the steady clock.

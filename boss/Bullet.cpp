@@ -49,13 +49,11 @@ void Bullet::onFrame() {
     self.setPosition({to.x, to.y, 0});
     waitTime += g.deltaTime();
 
-    // A bullet resting on the spot can touch nothing a player sees: it leaves
-    // the kinematic overlap test, so parked bullets cost later frames nothing.
-    const bool atRest = i == 1 && to.x == vector.x && to.y == vector.y;
-    if (atRest != parked_) {
-        g.physics().setOverlapTest(self.id(), !atRest);
-        parked_ = atRest;
-    }
+    // A bullet resting on the spot can touch nothing a player sees, and its
+    // frame would change nothing: it rests (out of the physics world and the
+    // frame's passes, its trail with it) until something moves it off the spot,
+    // so parked bullets cost later frames nothing however long the fight.
+    if (i == 1 && to.x == vector.x && to.y == vector.y) g.rest(self);
 }
 
 void Bullet::onCollisionBegin(host::Object& other) {

@@ -26,7 +26,6 @@ public:
 
 private:
     void aimAt(host::Vec2 target);
-    bool parked_ = false;  // resting on the spot, out of the overlap test
 };
 
 }  // namespace game

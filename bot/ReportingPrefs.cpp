@@ -4,23 +4,46 @@
 
 #include <cerrno>
 
+#include "host/sqlite_prefs.h"
+
 namespace bot {
 
 ReportingPrefs::ReportingPrefs(host::Prefs& inner, int fd) : inner_(inner), fd_(fd) {
+    // What an earlier run committed is on the file before this one says "open".
+    inner.settle();
     preload(inner.all());
     std::string open = "open";
     for (const auto& [key, value] : inner.all()) open += " " + key + "=" + std::to_string(value);
     line(open);
+    file_ = dynamic_cast<host::SqlitePrefs*>(&inner);
+    if (file_) file_->watch([this](const std::map<std::string, std::int32_t>& holds, bool committed) {
+        report(holds, committed);
+    });
+}
+
+ReportingPrefs::~ReportingPrefs() {
+    if (!file_) return;
+    inner_.settle();
+    file_->watch(nullptr);
+}
+
+void ReportingPrefs::report(const std::map<std::string, std::int32_t>& holds, bool committed) const {
+    if (committed) return line("committed " + std::to_string(frame_.load()));
+    std::string pending = "pending " + std::to_string(frame_.load());
+    for (const auto& [key, value] : holds) pending += " " + key + "=" + std::to_string(value);
+    line(pending);
 }
 
 bool ReportingPrefs::write(const std::map<std::string, std::int32_t>& changed) {
     for (const auto& [key, value] : changed) inner_.set(key, value);
-    std::string pending = "pending " + std::to_string(frame_);
-    for (const auto& [key, value] : inner_.all()) pending += " " + key + "=" + std::to_string(value);
-    line(pending);
+    if (file_) {
+        inner_.commit();  // the writer's thread reports the transaction
+        return !inner_.dirty();
+    }
+    report(inner_.all(), false);
     inner_.commit();
     if (inner_.dirty()) return false;  // refused; the next commit tries again
-    line("committed " + std::to_string(frame_));
+    report(inner_.all(), true);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <numbers>
 
@@ -55,6 +56,7 @@ void Object::setShown(bool shown) {
 
 namespace {
 Vec2 rotate(Vec2 v, float degrees) {
+    if (degrees == 0) return v;  // most parents: no sine and cosine for every child, every tick
     const float r = degrees * std::numbers::pi_v<float> / 180.0f;
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -73,15 +75,17 @@ Vec3 Object::position() const {
 void Object::setPosition(Vec3 world) {
     const Object* p = game_.find(parent_);
     if (!p) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
     const Vec3 ps = p->worldScale();
     const Vec3 pp = p->position();
     const Vec2 r = rotate({world.x - pp.x, world.y - pp.y}, -p->rotation_);
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    localPosition_ = {div(r.x, ps.x), div(r.y, ps.y), div(world.z - pp.z, ps.z)};
+    setLocalPosition({div(r.x, ps.x), div(r.y, ps.y), div(world.z - pp.z, ps.z)});
 }
+
+void Object::wake() { game_.wake(*this); }
 
 Vec3 Object::worldScale() const {
     const Object* p = game_.find(parent_);
@@ -131,6 +135,7 @@ void Object::attach(std::unique_ptr<Script> script) {
 void Object::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    if (resting_) game_.wake(*this);  // back in the list that the end of the frame clears
     game_.objectDestroyed(*this);
 }
 
@@ -196,6 +201,7 @@ Object& Game::create(ObjectDef def) {
     Object& o = *object;
     byId_[id] = &o;
     objects_.push_back(std::move(object));
+    active_.push_back(&o);  // ids grow, so the list stays in scene order
     if (o.body_) physics_->add(id, *o.body_, poseOf(o));
     return o;
 }
@@ -293,6 +299,9 @@ void Game::clearScene() {
     calls_.clear();
     toCreate_.clear();
     toStart_.clear();
+    active_.clear();
+    woken_.clear();
+    restChanged_ = anyDestroyed_ = false;
     objects_.clear();
     byId_.clear();
     templates_.clear();
@@ -335,7 +344,7 @@ void Game::runOwedStarts() {
 template <class F>
 void Game::toScriptsOf(Object& o, F&& hook) {
     for (std::size_t k = 0; k < o.scripts_.size(); ++k) {
-        if (o.destroyed_ || !o.shown()) return;
+        if (o.destroyed_ || o.resting_ || !o.shown()) return;
         Script& s = *o.scripts_[k];
         if (!s.created_) continue;
         ensureStarted(s);
@@ -347,8 +356,8 @@ void Game::toScriptsOf(Object& o, F&& hook) {
 template <class F>
 void Game::forShownScripts(F&& hook) {
     // Objects made during the pass get their hooks from the next frame on.
-    const std::size_t n = objects_.size();
-    for (std::size_t i = 0; i < n; ++i) toScriptsOf(*objects_[i], hook);
+    const std::size_t n = active_.size();
+    for (std::size_t i = 0; i < n; ++i) toScriptsOf(*active_[i], hook);
 }
 
 void Game::frame() {
@@ -358,6 +367,7 @@ void Game::frame() {
     // 1. A requested scene load; then the start calls still owed (objects made
     //    from templates, scripts added at run time).
     if (!pendingLoad_.empty()) performLoad();
+    settleActive();  // what the driver moved between frames takes part in this one
     createAndStartPending();
     runOwedStarts();
 
@@ -401,10 +411,10 @@ BodyPose Game::poseOf(Object& o) const {
 void Game::physicsTick() {
     forShownScripts([](Script& s) { s.onPhysics(); });
 
-    for (auto& o : objects_)
-        if (o->body_) physics_->place(o->id_, poseOf(*o));
+    for (Object* o : active_)
+        if (o->body_ && !o->resting_) physics_->place(o->id_, poseOf(*o));
     const std::vector<Contact> contacts = physics_->step();
-    for (auto& o : objects_) {
+    for (Object* o : active_) {
         if (!o->body_ || o->body_->type != BodyType::Dynamic || o->destroyed_ || !o->shown()) continue;
         const BodyPose p = physics_->pose(o->id_);
         const Vec3 was = o->position();
@@ -642,7 +652,58 @@ void Game::objectHidden(Object& o) {
     }
 }
 
+bool Game::rest(Object& o) {
+    if (o.destroyed_ || !o.shown()) return false;
+    std::vector<Object*> group{&o};
+    for (std::size_t k = 0; k < group.size(); ++k)
+        for (const auto& c : objects_)
+            if (c->parent_.id == group[k]->id_ && !c->destroyed_) group.push_back(c.get());
+    for (const Object* x : group) {
+        if (x->body_ && x->body_->type == BodyType::Dynamic) return false;
+        if (x->animator_ && !x->animator_->playing().empty()) return false;
+        if (x->particles_ && !x->particles_->live().empty()) return false;
+    }
+    for (Object* x : group) {
+        if (x->resting_) continue;
+        x->resting_ = true;
+        if (x->body_) physics_->remove(x->id_);
+        if (pressed_ == x->id_) pressed_ = 0;
+    }
+    restChanged_ = true;
+    return true;
+}
+
+void Game::wake(Object& o) {
+    if (!o.resting_) return;
+    o.resting_ = false;
+    if (o.body_ && !o.destroyed_) physics_->add(o.id_, *o.body_, poseOf(o));
+    if (!o.active_) woken_.push_back(&o);
+    restChanged_ = true;
+}
+
+void Game::settleActive() {
+    if (!restChanged_) return;
+    restChanged_ = false;
+    std::erase_if(active_, [](Object* o) {
+        if (!o->resting_) return false;
+        o->active_ = false;
+        return true;
+    });
+    if (woken_.empty()) return;
+    std::erase_if(woken_, [](Object* o) { return o->resting_ || o->active_; });
+    std::sort(woken_.begin(), woken_.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
+    woken_.erase(std::unique(woken_.begin(), woken_.end()), woken_.end());  // woken twice in one frame
+    for (Object* o : woken_) o->active_ = true;
+    std::vector<Object*> merged;
+    merged.reserve(active_.size() + woken_.size());
+    std::merge(active_.begin(), active_.end(), woken_.begin(), woken_.end(), std::back_inserter(merged),
+               [](const Object* a, const Object* b) { return a->id_ < b->id_; });
+    active_.swap(merged);
+    woken_.clear();
+}
+
 void Game::objectDestroyed(Object& o) {
+    anyDestroyed_ = true;
     cancelFor(o.id_, true, true);
     if (pressed_ == o.id_) pressed_ = 0;
     for (const auto& c : objects_)
@@ -653,7 +714,14 @@ void Game::flushDestroyed() {
     // Ended sequences go first: their frames refer to scripts that may go below.
     sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return r.ended; }),
                      sequences_.end());
-    if (std::none_of(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; })) return;
+    if (!anyDestroyed_) {
+        settleActive();
+        return;
+    }
+    anyDestroyed_ = false;
+    // A destroyed object was woken first, so every one is in the list or about to be.
+    settleActive();
+    std::erase_if(active_, [](Object* o) { return o->destroyed_; });
     std::vector<std::unique_ptr<Object>> keep;
     keep.reserve(objects_.size());
     for (auto& o : objects_) {
@@ -675,7 +743,7 @@ void Game::flushDestroyed() {
 
 void Game::animate() {
     const float dt = deltaTime();
-    for (auto& o : objects_)
+    for (Object* o : active_)
         if (o->animator_ && !o->destroyed_) o->animate(dt, o->shown());
 }
 
@@ -703,7 +771,7 @@ void ParticleEffect::advance(float dt) {
 }
 
 void Game::advanceParticles() {
-    for (auto& o : objects_)
+    for (Object* o : active_)
         if (o->particles_) o->particles_->advance(static_cast<float>(kFrameSeconds));
 }
 

@@ -102,6 +102,18 @@ public:
     std::uint64_t heldObject() const { return held_ ? pressed_ : 0; }
     Vec2 viewToScreen(Vec2 view) const;
 
+    // Takes a shown object that stands still, and its children, out of the
+    // frame's work: its body leaves the physics world, its scripts get no hooks
+    // and the frame's passes no longer visit it, so a thing left lying costs
+    // later frames nothing. It is still drawn, found by name and counted, and
+    // its delayed calls and sequences go on. Moving, turning or rescaling it
+    // (or destroying it) brings it back: its body at once, its hooks from the
+    // next frame. Refused (false) for a falling body, a playing clip or live
+    // particles, which do not stand still.
+    bool rest(Object& o);
+    // Objects the frame's passes visit (the resting ones are not among them).
+    std::size_t activeObjects() const { return active_.size(); }
+
     // Emits n particles from an object's effect; the count is what tests read.
     void emit(Object& o, int n);
 
@@ -166,6 +178,10 @@ private:
     void animate();
     void advanceParticles();
 
+    void wake(Object& o);
+    // Brings the objects woken since the last pass into the list, in scene order,
+    // and drops those that went to rest.
+    void settleActive();
     void objectHidden(Object& o);
     void objectDestroyed(Object& o);
     void attached(Script& s);
@@ -183,6 +199,12 @@ private:
     std::string pendingLoad_;
 
     std::vector<std::unique_ptr<Object>> objects_;
+    // The objects the frame's passes visit, in scene order (by id); resting
+    // objects leave it at the end of the frame and come back when woken.
+    std::vector<Object*> active_;
+    std::vector<Object*> woken_;
+    bool restChanged_ = false;
+    bool anyDestroyed_ = false;
     std::unordered_map<std::uint64_t, Object*> byId_;
     std::uint64_t nextId_ = 1;
     std::vector<Script*> toCreate_;

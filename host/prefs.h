@@ -19,9 +19,15 @@ public:
     std::int32_t get(const std::string& key) const;
     void set(const std::string& key, std::int32_t value);
 
-    // Writes every dirty value in one transaction; a clean store writes nothing.
-    // A failed write keeps the values dirty, so the next commit tries again.
+    // Writes every dirty value in one transaction (or hands them to the store's
+    // writer, which does); a clean store writes nothing. A failed write keeps the
+    // values dirty, so the next commit tries again.
     void commit();
+    // Waits until every commit so far has reached the medium, and lets the store
+    // tidy up (a store that writes on a thread of its own; the others have
+    // nothing to wait for): at going to the background. True when nothing is
+    // left unwritten.
+    virtual bool settle() { return !dirty(); }
     // The quit commit: true when nothing is left unsaved.
     virtual bool finish() {
         commit();
@@ -30,7 +36,7 @@ public:
 
     const std::map<std::string, std::int32_t>& all() const { return values_; }
     bool dirty() const { return !dirty_.empty(); }
-    // Transactions written to the medium since the store was opened.
+    // Commits that wrote (or handed over) changed values since the store was opened.
     std::uint64_t transactions() const { return transactions_; }
 
 protected:

@@ -81,18 +81,30 @@ public:
     bool shown() const;
     void setShown(bool shown);
 
+    // Moving, turning or rescaling a resting object brings it back (Game::rest).
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        if (resting_ && !(p == localPosition_)) wake();
+        localPosition_ = p;
+    }
     Vec3 position() const;
     void setPosition(Vec3 world);
     // Where the object was made (local): what its clips start from, and where
     // a camera stands when it does not shake.
     Vec3 restPosition() const { return restPosition_; }
     float rotation() const { return rotation_; }
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) {
+        if (resting_ && degrees != rotation_) wake();
+        rotation_ = degrees;
+    }
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
+    void setLocalScale(Vec3 s) {
+        if (resting_ && !(s == scale_)) wake();
+        scale_ = s;
+    }
     Vec3 worldScale() const;
+    // Out of the frame's work until it is moved (Game::rest).
+    bool resting() const { return resting_; }
 
     // Components; null where the object has none.
     Renderer* renderer() { return renderer_ ? &*renderer_ : nullptr; }
@@ -133,6 +145,7 @@ public:
 private:
     friend class Game;
     void attach(std::unique_ptr<Script> script);
+    void wake();
 
     Game& game_;
     std::uint64_t id_;
@@ -141,6 +154,9 @@ private:
     Space space_;
     bool shown_;
     bool destroyed_ = false;
+    bool resting_ = false;
+    // In the game's list of objects the frame works on.
+    bool active_ = true;
     Vec3 localPosition_;
     float rotation_;
     Vec3 scale_;

@@ -326,7 +326,10 @@ void Session::background() {
     coverWanted_ = false;
     // An advert that shows holds as it is.
     if (!(advertShowing && advertShowing())) pauseForThePlayer();
+    // The app may be ended in the background without a word: the frame waits
+    // for what it committed to be on the disk.
     game_.prefs().commit();
+    game_.prefs().settle();
     background_ = true;
 }
 

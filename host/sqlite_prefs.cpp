@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -32,10 +33,13 @@ constexpr int kPatientWaitMs = 1000;
 constexpr int kFrameWaitMs = 5;
 // A failed quit commit is tried this many times in all, each waiting as above.
 constexpr int kQuitAttempts = 3;
-// The log is folded into the file every few pages and cut back after, so it stays
-// a few pages long: the store holds a handful of keys, and a nearly full disk must
-// not fill up with an ever longer log.
-constexpr int kCheckpointPages = 4;
+// A refused write is tried again with the next commit, or after this long.
+constexpr std::chrono::milliseconds kRetryAfter{250};
+// The log is folded into the file every few pages (on the writer's thread, which
+// is the one that syncs the disk) and cut back after, so it stays well under
+// 64 KB: the store holds a handful of keys, and a nearly full disk must not fill
+// up with an ever longer log.
+constexpr int kCheckpointPages = 8;
 constexpr int kLogBytesKept = 64 * 1024;
 
 // The files SQLite keeps beside the database; they belong to it and move with it.
@@ -268,15 +272,20 @@ void SqlitePrefs::CloseDb::operator()(sqlite3* db) const noexcept { sqlite3_clos
 
 void SqlitePrefs::Finalize::operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
 
-SqlitePrefs::SqlitePrefs(std::filesystem::path file, Origin origin) : file_(std::move(file)) {
+SqlitePrefs::SqlitePrefs(std::filesystem::path file, Origin origin)
+    : file_(std::move(file)),
+      writer_([this](const std::map<std::string, std::int32_t>& changed) { return writeNow(changed); },
+              [this](bool asked) { tidy(asked); }, kRetryAfter) {
     std::map<std::string, std::int32_t> values = start(origin);
     if (!writeBack_) {
+        onFile_ = values;
         preload(std::move(values));
         return;
     }
     // Values kept from a file moved aside go into the new one at once.
     for (const auto& [key, value] : values) set(key, value);
     commit();
+    writer_.settle();
 }
 
 std::map<std::string, std::int32_t> SqlitePrefs::start(Origin origin) {
@@ -359,16 +368,43 @@ SqlitePrefs::~SqlitePrefs() {
 
 bool SqlitePrefs::finish() {
     if (finished_) return finishedSaved_;
+    commit();
     finished_ = true;
+    // From here on this thread writes: the writer hands back what it could not.
+    std::map<std::string, std::int32_t> left = writer_.stop();
     if (db_) {
         sqlite3_busy_timeout(db_.get(), kPatientWaitMs);
-        for (int attempt = 0; attempt < kQuitAttempts && dirty(); ++attempt) commit();
+        for (int attempt = 0; attempt < kQuitAttempts && (!left.empty() || dirty()); ++attempt) {
+            if (!left.empty() && writeNow(left)) left.clear();
+            if (left.empty()) commit();
+        }
     }
-    finishedSaved_ = !dirty();
+    finishedSaved_ = left.empty() && !dirty();
     if (!finishedSaved_)
         std::cerr << "bombcube: could not save the profile " + shown(file_.string()) + " at quit (" + lastError_ +
                          "); the changes since the last save are lost\n";
     return finishedSaved_;
+}
+
+bool SqlitePrefs::settle() {
+    if (finished_) return finishedSaved_;
+    return writer_.settle(true) && !dirty();
+}
+
+void SqlitePrefs::watch(Watch w) {
+    std::lock_guard lock(watchMutex_);
+    watch_ = std::move(w);
+}
+
+void SqlitePrefs::tidy(bool asked) {
+    sqlite3* db = db_.get();
+    if (!db || (!asked && logPages_ < kCheckpointPages)) return;
+    int inLog = 0, folded = 0;
+    // Passive: a reader in another program is not waited for; what it holds is
+    // folded in at a later attempt.
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &inLog, &folded) == SQLITE_OK &&
+        inLog == folded)
+        logPages_ = 0;
 }
 
 std::filesystem::path SqlitePrefs::defaultPath() {
@@ -466,7 +502,14 @@ std::map<std::string, std::int32_t> SqlitePrefs::open() {
         if (const int rc = sqlite3_step(limit.get()); rc != SQLITE_ROW && rc != SQLITE_DONE)
             fail(db, rc, "journal size limit");
     }
-    sqlite3_wal_autocheckpoint(db, kCheckpointPages);
+    // The writer folds the log in itself (tidy), on its own thread.
+    sqlite3_wal_hook(
+        db,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqlitePrefs*>(self)->logPages_ = pages;
+            return SQLITE_OK;
+        },
+        this);
     for (const char* sql : {"PRAGMA synchronous=NORMAL",
                             "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
                             "WITHOUT ROWID"}) {
@@ -483,8 +526,22 @@ std::map<std::string, std::int32_t> SqlitePrefs::open() {
 }
 
 bool SqlitePrefs::write(const std::map<std::string, std::int32_t>& changed) {
+    if (!db_) return false;  // nothing of this run is kept; the line at open said so
+    if (finished_) return writeNow(changed);
+    writer_.hand(changed);
+    return true;
+}
+
+bool SqlitePrefs::writeNow(const std::map<std::string, std::int32_t>& changed) {
     sqlite3* db = db_.get();
-    if (!db) return false;  // nothing of this run is kept; the line at open said so
+    if (!db) return false;
+    std::lock_guard watching(watchMutex_);
+    std::map<std::string, std::int32_t> holds;
+    if (watch_) {
+        holds = onFile_;
+        for (const auto& [key, value] : changed) holds[key] = value;
+        watch_(holds, false);
+    }
     sqlite3_stmt* upsert = upsert_.get();
     int rc = run(begin_.get());
     for (auto it = changed.begin(); rc == SQLITE_DONE && it != changed.end(); ++it) {
@@ -502,6 +559,8 @@ bool SqlitePrefs::write(const std::map<std::string, std::int32_t>& changed) {
     if (rc == SQLITE_DONE) rc = run(commit_.get());
     if (rc == SQLITE_DONE) {
         failing_ = false;
+        for (const auto& [key, value] : changed) onFile_[key] = value;
+        if (watch_) watch_(holds, true);
         return true;
     }
     const std::string message = shown(rc == SQLITE_TOOBIG ? sqlite3_errstr(rc) : sqlite3_errmsg(db));

@@ -1,15 +1,21 @@
 #pragma once
 // The preference store on disk: one SQLite file holding a table prefs(key, value).
-// Opening checks the file and loads every value into the cache; a commit writes the
-// changed keys in one transaction. A file the game creates is private to the user
-// (mode 0600); one it finds keeps its mode.
+// Opening checks the file and loads every value into the cache; a commit hands the
+// changed keys to the store's writer thread, which writes them in one transaction
+// (folding together commits that came while it was busy) and folds the log into
+// the file every few pages, so the frame never waits on the disk. A file the game
+// creates is private to the user (mode 0600); one it finds keeps its mode.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
 #include "host/prefs.h"
+#include "host/store_writer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,9 +54,24 @@ public:
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
-    // The quit commit: waits a while for another holder of the write lock and
-    // tries again; false, with one line on stderr, when changes could not be kept.
+    // The quit commit: waits for the writer, then waits a while for another holder
+    // of the write lock and tries again; false, with one line on stderr, when
+    // changes could not be kept.
     bool finish() override;
+    // Waits for the writer to write every commit so far, then folds the log into
+    // the file; true when nothing is left unwritten.
+    bool settle() override;
+    // Waits for the writer to write every commit so far, and no more; true when
+    // nothing is left unwritten.
+    bool writeThrough() { return finished_ ? finishedSaved_ : writer_.settle(false) && !dirty(); }
+
+    // Told on the writer's thread around each transaction: first everything the
+    // file will hold once it is committed (`committed` false), then the same
+    // again once the commit returned (`committed` true). For crash tests.
+    using Watch = std::function<void(const std::map<std::string, std::int32_t>& holds, bool committed)>;
+    void watch(Watch w);
+    // Transactions the writer has written (commits folded together count once).
+    std::uint64_t written() const { return writer_.written(); }
 
     const std::filesystem::path& file() const { return file_; }
     // False when the file could not be opened for writing: nothing of this run is kept.
@@ -83,6 +104,11 @@ private:
     std::map<std::string, std::int32_t> unsaved(const std::string& reason, std::map<std::string, std::int32_t> kept);
     Statement prepare(const char* sql);
     void close() noexcept;
+    // One transaction, on the writer's thread (or the caller's, after finish()).
+    bool writeNow(const std::map<std::string, std::int32_t>& changed);
+    // After each of the writer's attempts: folds the log into the file once it is a
+    // few pages long, or when asked.
+    void tidy(bool asked);
 
     std::filesystem::path file_;
     // Declared before the statements so that they are finalised before it closes.
@@ -98,6 +124,14 @@ private:
     // The values opened on come from a file moved aside and go into the new one.
     bool writeBack_ = false;
     bool finishedSaved_ = true;
+    // What the file holds, as the writer has written it (the writer's own).
+    std::map<std::string, std::int32_t> onFile_;
+    std::mutex watchMutex_;  // the watch is set on the frame's thread, called on the writer's
+    Watch watch_;
+    // Pages in the log since it was last folded in (the writer's own).
+    int logPages_ = 0;
+    // Last: its thread ends before anything it uses goes.
+    StoreWriter writer_;
 };
 
 }  // namespace host

@@ -97,6 +97,7 @@ Painter::Painter(SDL_Renderer* renderer, const std::string& fontFile) : renderer
 }
 
 void Painter::clipTo(const SDL_Rect* r) {
+    flushShapes();
     if (recording_) {
         DrawCall& call = recording_->emplace_back();
         call.kind = DrawCall::Clip;
@@ -107,6 +108,7 @@ void Painter::clipTo(const SDL_Rect* r) {
 }
 
 void Painter::clearTo(SDL_Color c) {
+    flushShapes();
     if (recording_) {
         DrawCall& call = recording_->emplace_back();
         call.kind = DrawCall::Clear;
@@ -117,6 +119,7 @@ void Painter::clearTo(SDL_Color c) {
 }
 
 void Painter::rect(SDL_Color c, SDL_FRect r) {
+    flushShapes();
     if (recording_) {
         DrawCall& call = recording_->emplace_back();
         call.kind = DrawCall::Rect;
@@ -129,6 +132,21 @@ void Painter::rect(SDL_Color c, SDL_FRect r) {
 }
 
 void Painter::geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const int* idx, int m) {
+    if (!texture) {
+        // Drawn in order with the ones gathered before: the same pixels, one call.
+        // SDL's software renderer looks at the triangles two by two for
+        // rectangles it can fill as such; a shape starts on an even triangle, as
+        // it would alone, so that it pairs the same way.
+        if ((shapeIndices_.size() / 3) % 2 == 1) flushShapes();
+        const int base = static_cast<int>(shapeVertices_.size());
+        shapeVertices_.insert(shapeVertices_.end(), v, v + n);
+        if (idx)
+            for (int k = 0; k < m; ++k) shapeIndices_.push_back(base + idx[k]);
+        else
+            for (int k = 0; k < n; ++k) shapeIndices_.push_back(base + k);
+        return;
+    }
+    flushShapes();
     if (recording_) {
         DrawCall& call = recording_->emplace_back();
         call.kind = DrawCall::Geometry;
@@ -142,7 +160,23 @@ void Painter::geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const i
     SDL_RenderGeometry(renderer_, texture, v, n, idx, m);
 }
 
+void Painter::flushShapes() {
+    if (shapeIndices_.empty()) return;
+    if (recording_) {
+        DrawCall& call = recording_->emplace_back();
+        call.kind = DrawCall::Geometry;
+        call.blended = blending_;
+        call.vertices = shapeVertices_;
+        call.indices = shapeIndices_;
+    }
+    SDL_RenderGeometry(renderer_, nullptr, shapeVertices_.data(), static_cast<int>(shapeVertices_.size()),
+                       shapeIndices_.data(), static_cast<int>(shapeIndices_.size()));
+    shapeVertices_.clear();
+    shapeIndices_.clear();
+}
+
 void Painter::copy(SDL_Texture* texture, SDL_FRect dst) {
+    flushShapes();
     if (recording_) {
         DrawCall& call = recording_->emplace_back();
         call.kind = DrawCall::Copy;
@@ -159,6 +193,7 @@ void Painter::blend(bool on) {
     // The software renderer blends every pixel in blend mode, even opaque ones;
     // opaque shapes are copied, which costs a fraction of it.
     if (on == blending_) return;
+    flushShapes();  // they were gathered under the old mode
     blending_ = on;
     SDL_SetRenderDrawBlendMode(renderer_, on ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
@@ -228,7 +263,7 @@ void Painter::drawScene(Game& game) {
     // Calm motion: a lost heart's ring gives way to a short, slight dim of the view.
     if (const float hit = calm_ ? hitStrength(game) : 0; hit > 0.5f)
         fillRect(view.x, view.y, view.w, view.h, {0, 0, 0, 0.25f * (hit - 0.5f) * 2});
-    clipTo(nullptr);
+    clipTo(nullptr);  // and the shapes gathered last are drawn
 }
 
 void Painter::drawArena(Game& game, const std::vector<Object*>& order) {
@@ -753,14 +788,21 @@ void Painter::roundedRect(Vec2 centre, Vec2 size, float radius, Color color, flo
     fillPolygon(centre, outline, color, degrees);
 }
 
+const std::vector<Vec2>& Painter::unitCircle(int n) {
+    std::vector<Vec2>& table = unitCircles_[static_cast<std::size_t>(std::clamp(n, 0, kMostCorners))];
+    if (table.empty())
+        for (int i = 0; i < n; ++i) {
+            const float t = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
+            table.push_back({std::cos(t), std::sin(t)});
+        }
+    return table;
+}
+
 void Painter::disc(Vec2 centre, float radius, Color color) {
     const int n = std::clamp(static_cast<int>(radius * 0.6f), 12, 64);
     std::vector<Vec2> outline;
     outline.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const float t = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
-        outline.push_back({radius * std::cos(t), radius * std::sin(t)});
-    }
+    for (const Vec2& u : unitCircle(n)) outline.push_back({radius * u.x, radius * u.y});
     fillPolygon(centre, outline, color);
 }
 
@@ -942,11 +984,11 @@ void Painter::drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degrees
     case ShapeKind::Circle: {
         // Enough segments that the edge looks round at its size.
         const float radius = std::max(std::abs(hw), std::abs(hh));
-        const int n = std::clamp(static_cast<int>(radius * 0.6f), 16, 96);
+        const int n = std::clamp(static_cast<int>(radius * 0.6f), 16, kMostCorners);
         vertex({0, 0});
+        const std::vector<Vec2>& unit = unitCircle(n);
         for (int i = 0; i < n; ++i) {
-            const float t = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
-            vertex({hw * std::cos(t), hh * std::sin(t)});
+            vertex({hw * unit[static_cast<std::size_t>(i)].x, hh * unit[static_cast<std::size_t>(i)].y});
             triangle(0, 1 + i, 1 + (i + 1) % n);
         }
         break;
@@ -1124,6 +1166,7 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
         roundedRect(c, {w, h}, h * 0.22f, fill);
         say(b->label, b->centre, 0.42f, white);
     }
+    flushShapes();
 }
 
 void Painter::drawCover(const Viewport& v) {
@@ -1141,9 +1184,11 @@ void Painter::drawCover(const Viewport& v) {
         b.w = at.w;
         b.h = at.h;
     }
+    flushShapes();
 }
 
 void Painter::endFrame() {
+    flushShapes();
     std::erase_if(texts_, [](const auto& entry) { return !entry.second.used; });
     for (auto& [key, t] : texts_) t.used = false;
 }

@@ -120,7 +120,13 @@ private:
     void clipTo(const SDL_Rect* r);
     void clearTo(SDL_Color c);
     void rect(SDL_Color c, SDL_FRect r);
+    // Untextured triangles are gathered and drawn in one call when anything
+    // else comes (SDL's software renderer pays per call, not per triangle).
     void geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const int* idx, int m);
+    void flushShapes();
+    // cos and sin of the n angles 2πi/n, made once per n: a circle a frame for
+    // every bomb must not cost two sines per corner.
+    const std::vector<Vec2>& unitCircle(int n);
     void copy(SDL_Texture* texture, SDL_FRect dst);
     void clear(const Viewport& viewport);
     void makeTextures();
@@ -162,6 +168,10 @@ private:
     SDL_Renderer* renderer_;
     std::vector<DrawCall>* recording_ = nullptr;
     bool blending_ = false;
+    static constexpr int kMostCorners = 96;
+    std::vector<std::vector<Vec2>> unitCircles_ = std::vector<std::vector<Vec2>>(kMostCorners + 1);
+    std::vector<SDL_Vertex> shapeVertices_;
+    std::vector<int> shapeIndices_;
     FontHandle font_;
     int fontSize_ = 0;
     std::string fontError_;

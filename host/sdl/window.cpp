@@ -1,7 +1,6 @@
 #include "host/sdl/window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
 #include "host/sdl/controllers.h"
+#include "host/sdl/png.h"
 #include "host/sdl/sound.h"
 
 namespace host::sdl {
@@ -246,6 +246,20 @@ std::chrono::steady_clock::time_point processStart() {
 }
 [[maybe_unused]] const auto kStartTaken = processStart();
 
+// The time to the first frame shown: from BOMBCUBE_STARTED_AT when a launcher
+// gave it (seconds since the epoch taken just before exec: the loading of the
+// libraries counts), and from this library's statics.
+void reportStart() {
+    const double own =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart()).count();
+    const char* at = std::getenv("BOMBCUBE_STARTED_AT");
+    if (!at) return (void)std::fprintf(stderr, "bombcube: first frame after %.1f ms\n", own);
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "bombcube: first frame after %.1f ms (%.1f ms after the program's statics)\n",
+                 (now - std::atof(at)) * 1e3, own);
+}
+
 class SteadyClock final : public FrameClock {
 public:
     std::int64_t nowNs() override {
@@ -265,8 +279,8 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::string& file) {
         std::fprintf(stderr, "bombcube: cannot read the frame for the screenshot: %s\n", SDL_GetError());
         return false;
     }
-    if (IMG_SavePNG(shot.get(), file.c_str()) != 0) {
-        std::fprintf(stderr, "bombcube: cannot write the screenshot %s: %s\n", shown(file).c_str(), shown(IMG_GetError()).c_str());
+    if (std::string error; !savePng(shot.get(), file, error)) {
+        std::fprintf(stderr, "bombcube: cannot write the screenshot %s: %s\n", shown(file).c_str(), shown(error).c_str());
         return false;
     }
     return true;
@@ -480,10 +494,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         SDL_RenderPresent(renderer.get());
         painter.endFrame();
         // Audio opens once the first frame shows: the window comes up sooner.
-        if (!reported && std::getenv("BOMBCUBE_REPORT_START"))
-            std::fprintf(stderr, "bombcube: first frame after %.1f ms\n",
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart())
-                             .count());
+        if (!reported && std::getenv("BOMBCUBE_REPORT_START")) reportStart();
         reported = true;
         if (!sound && options.sound) {
             sound.emplace();

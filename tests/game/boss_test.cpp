@@ -219,16 +219,34 @@ TEST_F(BossSceneTest, ParkedBulletsLeaveTheOverlapTest) {
     for (int i = 0; i < 30; ++i) game.instantiate(bullet, {static_cast<float>(i % 8) - 4, 0, 5});
     frames(1);
     EXPECT_EQ(physics.overlapTested(), fixed + 30);
+    const std::size_t bodies = physics.bodyCount();
+    const std::size_t active = game.activeObjects();
     frames(300);  // homing 1.5 s, then at most a few seconds to the spot
     EXPECT_EQ(game.live("Bullet"), 30);
     EXPECT_EQ(physics.overlapTested(), fixed);
+    // Parked, a bullet and its trail leave the world and the frame's passes,
+    // yet keep their names and their place in the count.
+    EXPECT_EQ(physics.bodyCount(), bodies - 30);
+    EXPECT_EQ(game.activeObjects(), active - 60);
+    host::Object& third = *game.findByName("Bullet#3");
+    EXPECT_TRUE(third.resting());
+    EXPECT_EQ(third.position().x, 0.0f);
+    EXPECT_EQ(third.position().y, -6.0f);
+    EXPECT_TRUE(game.findByName("Bullet#3.ps")->resting());
     game.instantiate(bullet, {0, 0, 5});
     frames(1);
     EXPECT_EQ(physics.overlapTested(), fixed + 1);
-    // One pushed off the spot rejoins the test.
-    game.findByName("Bullet#3")->setPosition({2, 2, 0});
+    // One pushed off the spot rejoins the world and its frame hook, flies
+    // back, and rests again.
+    third.setPosition({2, 2, 0});
     frames(1);
     EXPECT_EQ(physics.overlapTested(), fixed + 2);
+    EXPECT_FALSE(third.resting());
+    EXPECT_NE(third.position().y, 2.0f) << "its frame hook moved it";
+    frames(120);
+    EXPECT_TRUE(third.resting());
+    EXPECT_EQ(third.position().y, -6.0f);
+    EXPECT_EQ(game.live("Bullet"), 31);
 }
 
 TEST_F(BossSceneTest, TheLoseTableUsesTheBossGameIdentifier) {

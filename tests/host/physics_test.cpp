@@ -304,3 +304,77 @@ TEST(HostPhysics, BodiesGoWithTheirObjectsAndTheirScene) {
 }
 
 }  // namespace
+
+// A resting object is out of the frame's work (no body in the world, no hooks)
+// yet still found and counted; moving it brings it back, body at once, hooks
+// from the next frame; what does not stand still is refused.
+TEST(HostPhysics, ARestingObjectCostsNothingUntilItIsMoved) {
+    Log log;
+    Rig rig(log, {scene("S", [&](Game& g) {
+                probeOn(g, log, "A", bodyAt(BodyType::Kinematic, {-3, 0, 0}, {1, 1}));
+                ObjectDef childDef;
+                childDef.name = "A.child";
+                childDef.parent = g.findByName("A")->ref();
+                childDef.position = {0, 1, 0};
+                g.create(childDef);
+                probeOn(g, log, "B", bodyAt(BodyType::Kinematic, {0, 0, 0}, {1, 1}));
+                probeOn(g, log, "D", bodyAt(BodyType::Dynamic, {5, 3, 0}, {1, 1}));
+            })});
+    Game& game = rig.game;
+    game.loadScene("S");
+    rig.frames(1);
+    host::Physics& physics = game.physics();
+    host::Object& a = *game.findByName("A");
+    host::Object& child = *game.findByName("A.child");
+    const std::size_t active = game.activeObjects();
+    EXPECT_EQ(active, 4u);
+    EXPECT_EQ(physics.bodyCount(), 3u);
+
+    EXPECT_FALSE(game.rest(*game.findByName("D"))) << "a falling body does not stand still";
+    ASSERT_TRUE(game.rest(a));
+    EXPECT_TRUE(a.resting());
+    EXPECT_TRUE(child.resting()) << "its children rest with it";
+    EXPECT_EQ(physics.bodyCount(), 2u);
+    log.clear();
+    rig.frames(3);
+    EXPECT_EQ(rig.count("A:frame"), 0);
+    EXPECT_EQ(rig.count("A:physics"), 0);
+    EXPECT_EQ(rig.count("B:frame"), 3);
+    EXPECT_EQ(game.activeObjects(), active - 2);
+    EXPECT_EQ(game.findByName("A"), &a);
+    EXPECT_EQ(game.objects().size(), 4u);
+
+    // Placed where it already is, it stays at rest; moved onto B, it is back.
+    a.setPosition({-3, 0, 0});
+    rig.frames(1);
+    EXPECT_TRUE(a.resting());
+    EXPECT_EQ(rig.count("A:collide B"), 0);
+    a.setPosition({0.2f, 0, 0});
+    EXPECT_FALSE(a.resting());
+    EXPECT_EQ(physics.bodyCount(), 3u);
+    rig.frames(2);
+    EXPECT_EQ(rig.count("A:collide B"), 1);
+    EXPECT_EQ(rig.count("A:frame"), 2);
+    EXPECT_TRUE(child.resting()) << "a child not moved itself stays at rest";
+    EXPECT_EQ(game.activeObjects(), active - 1);
+
+    // Rest and wake within one frame, twice: listed once.
+    log.clear();
+    game.rest(a);
+    a.setPosition({0.3f, 0, 0});
+    game.rest(a);
+    a.setPosition({0.4f, 0, 0});
+    rig.frames(1);
+    EXPECT_EQ(rig.count("A:frame"), 1);
+    EXPECT_EQ(game.activeObjects(), active - 1);
+
+    // A resting object that is destroyed goes with its body and its child.
+    game.rest(a);
+    rig.frames(1);
+    a.destroy();
+    rig.frames(1);
+    EXPECT_EQ(game.findByName("A"), nullptr);
+    EXPECT_EQ(game.findByName("A.child"), nullptr);
+    EXPECT_EQ(physics.bodyCount(), 2u);
+    EXPECT_EQ(game.activeObjects(), 2u);
+}

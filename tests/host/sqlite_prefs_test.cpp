@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/host/files.h"
@@ -143,6 +145,7 @@ TEST_F(SqlitePrefsTest, UnchangedValuesReachNoDisk) {
         host::SqlitePrefs store(file());
         store.set("coins", 5);
         store.commit();
+        ASSERT_TRUE(store.writeThrough());
         RawDb raw(file());
         const auto version = raw.dataVersion();
         const auto size = walSize();
@@ -150,6 +153,7 @@ TEST_F(SqlitePrefsTest, UnchangedValuesReachNoDisk) {
         store.set("coins", 5);
         store.commit();
         store.commit();
+        ASSERT_TRUE(store.writeThrough());
         EXPECT_FALSE(store.dirty());
         EXPECT_EQ(store.transactions(), 1u);
         EXPECT_EQ(raw.dataVersion(), version);
@@ -158,6 +162,7 @@ TEST_F(SqlitePrefsTest, UnchangedValuesReachNoDisk) {
         // The same probes do see a real change.
         store.set("coins", 6);
         store.commit();
+        ASSERT_TRUE(store.writeThrough());
         EXPECT_EQ(store.transactions(), 2u);
         EXPECT_NE(raw.dataVersion(), version);
         EXPECT_GT(walSize(), size);
@@ -183,13 +188,17 @@ TEST_F(SqlitePrefsTest, SeveralChangedKeysCommitInOneTransaction) {
     auto before = walSize();
     store.set("a", 1);
     store.commit();
+    ASSERT_TRUE(store.writeThrough());
     const auto oneKey = walSize() - before;
 
     before = walSize();
     const auto version = raw.dataVersion();
+    const auto written = store.written();
     for (const char* key : {"b", "c", "d", "e"}) store.set(key, 2);
     store.set("a", 3);
     store.commit();
+    ASSERT_TRUE(store.writeThrough());
+    EXPECT_EQ(store.written(), written + 1);
     EXPECT_GT(oneKey, 0u);
     EXPECT_EQ(walSize() - before, oneKey);
     EXPECT_EQ(store.transactions(), 2u);
@@ -209,6 +218,8 @@ TEST_F(SqlitePrefsTest, TheLogStaysSmallOverManyCommits) {
         largest = std::max(largest, walSize());
     }
     EXPECT_EQ(store.transactions(), 2000u);
+    ASSERT_TRUE(store.settle());
+    largest = std::max(largest, walSize());
     EXPECT_LE(largest, 64u * 1024u);
     EXPECT_EQ(RawDb(file()).integer("SELECT value FROM prefs WHERE key = 'Money'"), 1999);
 }
@@ -218,23 +229,91 @@ TEST_F(SqlitePrefsTest, RefusedWriteKeepsValuesDirtyAndRetries) {
     RawDb other(file());
     other.exec("BEGIN IMMEDIATE");  // holds the write lock
 
+    // The frame hands the values over and goes on; the writer is refused, keeps
+    // them, says so once, and tries again when asked and with the next commit.
     testing::internal::CaptureStderr();
     store.set("coins", 9);
     store.commit();
+    EXPECT_FALSE(store.settle());
+    EXPECT_FALSE(store.settle());
+    store.set("gems", 4);
     store.commit();
+    EXPECT_FALSE(store.settle());
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(store.dirty());
-    EXPECT_EQ(store.transactions(), 0u);
+    EXPECT_EQ(store.written(), 0u);
     EXPECT_EQ(store.get("coins"), 9);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("could not save"), std::string::npos) << err;
     EXPECT_EQ(other.integer("SELECT count(*) FROM prefs"), 0);
 
     other.exec("ROLLBACK");
-    store.commit();
-    EXPECT_FALSE(store.dirty());
-    EXPECT_EQ(store.transactions(), 1u);
+    EXPECT_TRUE(store.settle());
+    EXPECT_EQ(store.written(), 1u) << "what was kept and what came after, in one transaction";
     EXPECT_EQ(other.integer("SELECT value FROM prefs WHERE key = 'coins'"), 9);
+    EXPECT_EQ(other.integer("SELECT value FROM prefs WHERE key = 'gems'"), 4);
+}
+
+// Going to the background waits for the writer and folds the log into the
+// file itself: what was committed is there even for a reader that ignores the log.
+TEST_F(SqlitePrefsTest, SettlingFoldsTheLogIntoTheFile) {
+    host::SqlitePrefs store(file());
+    store.set("coins", 7);
+    store.commit();
+    ASSERT_TRUE(store.writeThrough());
+    auto inFileItself = [&] {
+        sqlite3* db = nullptr;
+        const std::string uri = "file:" + fs::absolute(file()).string() + "?mode=ro&immutable=1";
+        EXPECT_EQ(sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        std::int64_t v = -1;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'coins'", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return v;
+    };
+    EXPECT_NE(inFileItself(), 7) << "still only in the log";
+    ASSERT_TRUE(store.settle());
+    EXPECT_EQ(inFileItself(), 7);
+}
+
+// Refused, the writer tries again on its own after a while: a value changed
+// once in a menu reaches the file even if nothing else changes.
+TEST_F(SqlitePrefsTest, ARefusedWriteIsTriedAgainWithoutAsking) {
+    host::SqlitePrefs store(file());
+    RawDb other(file());
+    other.exec("BEGIN IMMEDIATE");
+    testing::internal::CaptureStderr();
+    store.set("coins", 3);
+    store.commit();
+    EXPECT_FALSE(store.settle());
+    other.exec("ROLLBACK");
+    for (int i = 0; i < 200 && store.written() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.written(), 1u);
+    EXPECT_EQ(other.integer("SELECT value FROM prefs WHERE key = 'coins'"), 3);
+}
+
+// The quit commit waits for the writer and holds out for the lock a while: a
+// value handed over while another program held the file is kept at quit.
+TEST_F(SqlitePrefsTest, TheQuitCommitWritesWhatTheWriterWasRefused) {
+    {
+        host::SqlitePrefs store(file());
+        RawDb other(file());
+        other.exec("BEGIN IMMEDIATE");
+        testing::internal::CaptureStderr();
+        store.set("coins", 5);
+        store.commit();
+        EXPECT_FALSE(store.settle());
+        other.exec("ROLLBACK");
+        EXPECT_TRUE(store.finish());
+        testing::internal::GetCapturedStderr();
+        store.set("coins", 6);  // after quit: written at once, on this thread
+        store.commit();
+        EXPECT_FALSE(store.dirty());
+    }
+    EXPECT_EQ(RawDb(file()).integer("SELECT value FROM prefs WHERE key = 'coins'"), 6);
 }
 
 // Builds a file that is no usable store at the given path.
