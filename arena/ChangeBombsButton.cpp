@@ -2,10 +2,9 @@
 
 #include <string>
 
+#include "arena/Booster.h"
 #include "host/game.h"
 #include "host/prefs.h"
-#include "host/press.h"
-#include "level/RedBomb.h"
 #include "level/SpawnBombs.h"
 
 namespace game {
@@ -31,17 +30,11 @@ void ChangeBombsButton::onStart() {
 }
 
 void ChangeBombsButton::onPointerPress() {
-    host::pressFeedback(find(square), host::kBoosterStep);
-    // The button stays beside the lose panel: a run that is over spends nothing.
-    if (RedBomb::lose) return;
-    const std::int32_t stock = prefs().get("xChangers");
-    if (stock >= 1 && !isChangerActive) {
-        prefs().set("xChangers", stock - 1);
-        isChangerActive = true;
-    }
+    booster::pressed(find(square));
+    booster::spendStored(prefs(), "xChangers", isChangerActive);
 }
 
-void ChangeBombsButton::onPointerRelease() { host::releaseFeedback(find(square), host::kBoosterStep); }
+void ChangeBombsButton::onPointerRelease() { booster::released(find(square)); }
 
 void ChangeBombsButton::onFrame() {
     setText(xChangersText, std::to_string(prefs().get("xChangers")));

@@ -2,8 +2,6 @@
 
 #include "host/game.h"
 #include "host/prefs.h"
-#include "host/press.h"
-#include "level/RedBomb.h"
 #include "profile/Texts.h"
 
 namespace game {
@@ -18,14 +16,6 @@ void PlayButtonMainMenu::needs(host::Needs& n) const {
 void PlayButtonMainMenu::onFrame() {
     setText(highScoreText, withNumber("High Score: ", prefs().get("HighScore")));
     setText(moneyText, withNumber("$ ", prefs().get("Money")));
-}
-
-void PlayButtonMainMenu::onPointerPress() { host::pressFeedback(&object(), host::kMenuStep); }
-
-void PlayButtonMainMenu::onPointerRelease() {
-    host::releaseFeedback(&object(), host::kMenuStep);
-    RedBomb::lose = false;
-    game().loadScene("1lvl");
 }
 
 }  // namespace game
