@@ -1,15 +1,15 @@
 #pragma once
 // Registers the big barrier's animator and puts it at rest.
-#include <cstdint>
-#include "host/script.h"
+#include "arena/EffectHolder.h"
 
 namespace game {
 
-class BigBarierAnimation : public host::Script {
+class BigBarierAnimation : public EffectHolder<BigBarierAnimation> {
 public:
     static inline host::Ref bigBarierAnim;
 
-    void onStart() override;
+    static constexpr host::Ref* kHandles[] = {&bigBarierAnim};
+    static constexpr RestParam kRest{"BigBarier", 0};
 };
 
 }  // namespace game

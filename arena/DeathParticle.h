@@ -1,15 +1,14 @@
 #pragma once
 // Registers its object's particle effect for spike losses.
-#include <cstdint>
-#include "host/script.h"
+#include "arena/EffectHolder.h"
 
 namespace game {
 
-class DeathParticle : public host::Script {
+class DeathParticle : public EffectHolder<DeathParticle> {
 public:
     static inline host::Ref psDeath;
 
-    void onStart() override;
+    static constexpr host::Ref* kHandles[] = {&psDeath};
 };
 
 }  // namespace game

@@ -1,15 +1,14 @@
 #pragma once
 // Registers its object's particle effect for money bomb catches.
-#include <cstdint>
-#include "host/script.h"
+#include "arena/EffectHolder.h"
 
 namespace game {
 
-class MoneyParticle : public host::Script {
+class MoneyParticle : public EffectHolder<MoneyParticle> {
 public:
     static inline host::Ref psMoney;
 
-    void onStart() override;
+    static constexpr host::Ref* kHandles[] = {&psMoney};
 };
 
 }  // namespace game

@@ -1,15 +1,14 @@
 #pragma once
 // Registers its object's particle effect for medical bomb catches.
-#include <cstdint>
-#include "host/script.h"
+#include "arena/EffectHolder.h"
 
 namespace game {
 
-class ParticleMediacl : public host::Script {
+class ParticleMediacl : public EffectHolder<ParticleMediacl> {
 public:
     static inline host::Ref psMed;
 
-    void onStart() override;
+    static constexpr host::Ref* kHandles[] = {&psMed};
 };
 
 }  // namespace game

@@ -1,15 +1,14 @@
 #pragma once
 // Registers its object's particle effect for red bomb landings on the left half.
-#include <cstdint>
-#include "host/script.h"
+#include "arena/EffectHolder.h"
 
 namespace game {
 
-class ParticleRed : public host::Script {
+class ParticleRed : public EffectHolder<ParticleRed> {
 public:
     static inline host::Ref ps;
 
-    void onStart() override;
+    static constexpr host::Ref* kHandles[] = {&ps};
 };
 
 }  // namespace game

@@ -1,15 +1,14 @@
 #pragma once
 // Registers its object's particle effect for time bomb catches.
-#include <cstdint>
-#include "host/script.h"
+#include "arena/EffectHolder.h"
 
 namespace game {
 
-class ParticleTimeBomb : public host::Script {
+class ParticleTimeBomb : public EffectHolder<ParticleTimeBomb> {
 public:
     static inline host::Ref psTime;
 
-    void onStart() override;
+    static constexpr host::Ref* kHandles[] = {&psTime};
 };
 
 }  // namespace game

@@ -1,14 +1,14 @@
 #pragma once
 // Registers the booster shop's purchase burst.
-#include "host/script.h"
+#include "arena/EffectHolder.h"
 
 namespace game {
 
-class BuyParticle : public host::Script {
+class BuyParticle : public EffectHolder<BuyParticle> {
 public:
     static inline host::Ref psBuy;
 
-    void onStart() override;
+    static constexpr host::Ref* kHandles[] = {&psBuy};
 };
 
 }  // namespace game

@@ -1,14 +1,14 @@
 #pragma once
 // Registers the booster shop list's animator.
-#include "host/script.h"
+#include "arena/EffectHolder.h"
 
 namespace game {
 
-class ShopList : public host::Script {
+class ShopList : public EffectHolder<ShopList> {
 public:
     static inline host::Ref anim;
 
-    void onStart() override;
+    static constexpr host::Ref* kHandles[] = {&anim};
 };
 
 }  // namespace game
