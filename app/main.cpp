@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -24,6 +25,7 @@
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
 #include "host/sdl/png.h"
+#include "host/sdl/screen.h"
 #include "host/sdl/window.h"
 #include "host/session.h"
 #include "host/sqlite_prefs.h"
@@ -167,7 +169,21 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "--headless") {
         args.erase(args.begin());
-        return host::headless::run(game::makeGame(), args, std::cout, std::cerr, photograph);
+        host::headless::FrameWatchMaker watch;
+        // The proof build: every frame drawn as the window would, each one left undrawn checked.
+        if constexpr (host::sdl::kStillCheck)
+            watch = [] {
+                auto screen = std::make_shared<host::sdl::OffscreenScreen>();
+                return [screen](host::Game& game) -> std::string {
+                    try {
+                        screen->frame(game);
+                    } catch (const host::sdl::StaleFrame& e) {
+                        return std::string("in scene ") + game.sceneName() + ": " + e.what();
+                    }
+                    return {};
+                };
+            };
+        return host::headless::run(game::makeGame(), args, std::cout, std::cerr, photograph, watch);
     }
     if (!args.empty() && args[0] == "--bot") {
         args.erase(args.begin());

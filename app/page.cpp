@@ -41,6 +41,8 @@ EMSCRIPTEN_KEEPALIVE void bombcube_synced(PageLoop* loop, int ok) { loop->synced
 EMSCRIPTEN_KEEPALIVE void bombcube_back(PageLoop* loop) { loop->back(); }
 EMSCRIPTEN_KEEPALIVE void bombcube_upright(PageLoop* loop, int on) { loop->upright(on != 0); }
 EMSCRIPTEN_KEEPALIVE int bombcube_is_upright(PageLoop* loop) { return loop->isUpright() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void bombcube_wake(PageLoop* loop) { loop->wake(); }
+EMSCRIPTEN_KEEPALIVE int bombcube_resting(PageLoop* loop) { return loop->resting() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* bombcube_scene(PageLoop* loop) { return loop->scene().c_str(); }
 EMSCRIPTEN_KEEPALIVE int bombcube_pref(PageLoop* loop, const char* key) { return loop->pref(key); }

@@ -11,6 +11,7 @@
 #include "host/ads.h"
 #include "host/escape.h"
 #include "host/game.h"
+#include "host/sdl/screen.h"
 #include "host/sqlite_prefs.h"
 #include "host/web.h"
 
@@ -89,8 +90,13 @@ Outcome playRun(const host::GameSetup& gameSetup, host::Prefs& prefs, std::uint6
         player.act(game);
         if (reporting) reporting->setFrame(game.frameCount());
         if (frame) {
-            if (!frame(game)) {
-                out.closed = true;
+            try {
+                if (!frame(game)) {
+                    out.closed = true;
+                    break;
+                }
+            } catch (const host::sdl::StaleFrame& e) {
+                out.broken = Broken{game.frameCount(), "picture", e.what()};
                 break;
             }
         } else {
@@ -178,6 +184,16 @@ int run(const host::GameSetup& setup, const std::vector<std::string>& args, std:
         host::Prefs& prefs = reporting ? static_cast<host::Prefs&>(*reporting) : base;
         FrameRunner frame;
         if (window) frame = [&](host::Game& g) { return window->frame(g); };
+        // The proof build: every frame drawn as the window would, each one left undrawn checked.
+        std::unique_ptr<host::sdl::OffscreenScreen> screen;
+        if (host::sdl::kStillCheck && !window) {
+            screen = std::make_unique<host::sdl::OffscreenScreen>();
+            frame = [&](host::Game& g) {
+                g.frame();
+                screen->frame(g);
+                return true;
+            };
+        }
         start.restore();  // every run as at a program start
         const Outcome r = playRun(setup, prefs, seed, kMaxFrames, frame);
         ++done;

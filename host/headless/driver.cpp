@@ -82,12 +82,13 @@ std::unique_ptr<Prefs> openStore(const GameSetup& setup, const std::optional<std
 class Runner {
 public:
     Runner(const GameSetup& setup, const Script& script, Prefs& prefs, std::ostream& out,
-           const Photographer& photographer)
+           const Photographer& photographer, FrameWatch watch)
         : script_(script),
           out_(out),
           setup_(setup),
           fields_(setup.fields),
           photographer_(photographer),
+          watch_(std::move(watch)),
           prefs_(prefs),
           game_(Services{prefs_, ads_, web_}, setup.scenes),
           session_(game_, setup.controls) {
@@ -140,7 +141,7 @@ private:
             game_.input().press(game_.worldToScreen(world), o.id());
             for (std::int64_t i = 0; i < c.number; ++i) {
                 if (i > 0) game_.input().move(game_.worldToScreen(world));
-                session_.frame();
+                frame();
             }
             game_.input().release(game_.worldToScreen(world));
             frames(1);
@@ -189,7 +190,15 @@ private:
     }
 
     void frames(std::int64_t n) {
-        for (std::int64_t i = 0; i < n; ++i) session_.frame();
+        for (std::int64_t i = 0; i < n; ++i) frame();
+    }
+
+    void frame() {
+        // Away or under the cover no frame runs, and there is nothing to watch.
+        const bool runs = session_.running();
+        session_.frame();
+        if (!runs || !watch_) return;
+        if (std::string problem = watch_(game_); !problem.empty()) throw Stop{kExpectationFailed, std::move(problem)};
     }
 
     void screenshot(const Command& c) {
@@ -450,6 +459,7 @@ private:
     const GameSetup& setup_;
     const std::vector<Field>& fields_;
     const Photographer& photographer_;
+    FrameWatch watch_;
     Prefs& prefs_;
     ScriptedAds ads_;
     RecordingWeb web_;
@@ -526,7 +536,7 @@ std::optional<std::string> readFile(const std::string& file, std::string& error)
 }  // namespace
 
 int run(const GameSetup& setup, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        Photographer photographer) {
+        Photographer photographer, FrameWatchMaker watch) {
     std::optional<std::filesystem::path> store;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -590,7 +600,7 @@ int run(const GameSetup& setup, const std::vector<std::string>& args, std::ostre
             err << "bombcube: cannot open the store " << shown(store->string()) << ": " << e.what() << '\n';
             return kBadInput;
         }
-        const int code = Runner(setup, script, *prefs, out, photographer).run(err);
+        const int code = Runner(setup, script, *prefs, out, photographer, watch ? watch() : FrameWatch{}).run(err);
         // The store says in one line what it lost.
         if (!prefs->finish()) return kNotSaved;
         if (code != kAllHeld) return code;

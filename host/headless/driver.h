@@ -71,6 +71,11 @@ struct Picture {
 using Photographer =
     std::function<bool(Session& session, const std::string& file, int w, int h, Picture& out, std::string& error)>;
 
+// Sees every frame a script runs, right after it; a message back fails the
+// script at that line as an expectation would. Made afresh for each script.
+using FrameWatch = std::function<std::string(Game& game)>;
+using FrameWatchMaker = std::function<FrameWatch()>;
+
 // Exit codes of a run.
 inline constexpr int kAllHeld = 0;
 inline constexpr int kExpectationFailed = 1;
@@ -91,8 +96,8 @@ inline constexpr int kNotSaved = 3;
 // regular file holding an SQLite store or nothing; kNotSaved when the store
 // file could not keep what a script wrote.
 // Dumps asked for by `print` go to out. The class-wide fields are left as run()
-// found them.
+// found them. `watch`, when given, makes each script's frame watch.
 int run(const GameSetup& setup, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        Photographer photographer = {});
+        Photographer photographer = {}, FrameWatchMaker watch = {});
 
 }  // namespace host::headless

@@ -104,6 +104,10 @@ void Painter::clipTo(const SDL_Rect* r) {
         call.clipped = r != nullptr;
         if (r) call.clip = *r;
     }
+    if (planning_) {
+        planning_->clip(r);
+        return;
+    }
     SDL_RenderSetClipRect(renderer_, r);
 }
 
@@ -113,6 +117,10 @@ void Painter::clearTo(SDL_Color c) {
         DrawCall& call = recording_->emplace_back();
         call.kind = DrawCall::Clear;
         call.color = c;
+    }
+    if (planning_) {
+        planning_->clearTo(c);
+        return;
     }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
@@ -126,6 +134,10 @@ void Painter::rect(SDL_Color c, SDL_FRect r) {
         call.color = c;
         call.rect = r;
         call.blended = blending_;
+    }
+    if (planning_) {
+        planning_->rect(c, r, blending_);
+        return;
     }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &r);
@@ -157,6 +169,10 @@ void Painter::geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const i
         else
             for (int i = 0; i < n; ++i) call.indices.push_back(i);
     }
+    if (planning_) {
+        planning_->geometry(texture, v, n, idx, m, blending_);
+        return;
+    }
     SDL_RenderGeometry(renderer_, texture, v, n, idx, m);
 }
 
@@ -169,8 +185,12 @@ void Painter::flushShapes() {
         call.vertices = shapeVertices_;
         call.indices = shapeIndices_;
     }
-    SDL_RenderGeometry(renderer_, nullptr, shapeVertices_.data(), static_cast<int>(shapeVertices_.size()),
-                       shapeIndices_.data(), static_cast<int>(shapeIndices_.size()));
+    if (planning_)
+        planning_->geometry(nullptr, shapeVertices_.data(), static_cast<int>(shapeVertices_.size()),
+                            shapeIndices_.data(), static_cast<int>(shapeIndices_.size()), blending_);
+    else
+        SDL_RenderGeometry(renderer_, nullptr, shapeVertices_.data(), static_cast<int>(shapeVertices_.size()),
+                           shapeIndices_.data(), static_cast<int>(shapeIndices_.size()));
     shapeVertices_.clear();
     shapeIndices_.clear();
 }
@@ -185,6 +205,10 @@ void Painter::copy(SDL_Texture* texture, SDL_FRect dst) {
         SDL_GetTextureColorMod(texture, &call.color.r, &call.color.g, &call.color.b);
         SDL_GetTextureAlphaMod(texture, &call.color.a);
         SDL_GetTextureBlendMode(texture, &call.textureBlend);
+    }
+    if (planning_) {
+        planning_->copy(texture, dst);
+        return;
     }
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
@@ -449,6 +473,7 @@ void Painter::makeTextures() {
     });
     ground_.reset();
     groundW_ = groundH_ = 0;
+    ++textureGeneration_;
 }
 
 void Painter::drawGround(const Viewport& v) {
@@ -456,6 +481,7 @@ void Painter::drawGround(const Viewport& v) {
     // Made once per view size, then copied: a gradient costs what a clear costs.
     if (!ground_ || groundW_ != w || groundH_ != h) {
         ground_.reset();
+        ++textureGeneration_;
         SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
         if (s) {
             for (int y = 0; y < h; ++y) {
@@ -571,7 +597,10 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
                 last = t->text();
             }
             const std::uint64_t age = game.frameCount() - when;
-            if (when != 0 && age < 12) letters *= 1 + 0.3f * (1 - static_cast<float>(age) / 12);
+            if (when != 0 && age < 12) {
+                letters *= 1 + 0.3f * (1 - static_cast<float>(age) / 12);
+                readClock_ = true;
+            }
         }
         const int widest = wrapWidth(*t, unit, maxTextWidth);
         Vec2 at = centre;
@@ -623,7 +652,8 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
         fillPolygon(at({radius * 0.1f, radius * 1.05f}), {{-radius * 0.12f, -radius * 0.3f}, {radius * 0.12f, -radius * 0.3f},
                                                           {radius * 0.12f, radius * 0.3f}, {-radius * 0.12f, radius * 0.3f}},
                     {0.25f, 0.22f, 0.2f, c.a}, degrees - 15);
-        const float flicker = 0.7f + 0.3f * hashed(o.id(), game.frameCount() / 3);
+        const float flicker = 0.7f + 0.3f * hashed(o.id(), flickerStep(game));
+        flickerRead_ = true;
         const Vec2 spark = at({radius * 0.28f, radius * 1.38f});
         glowAt(spark, radius * 0.75f * flicker, {1, 0.75f, 0.2f, 0.9f * c.a});
         disc(spark, radius * 0.16f * flicker, {1, 0.97f, 0.8f, c.a});
@@ -742,6 +772,11 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
     }
     case Look::Plain: break;
     }
+}
+
+std::uint64_t Painter::flickerStep(const Game& game) {
+    // Twenty flickers a second of game time: the spark stands still while time does (the pause panel).
+    return static_cast<std::uint64_t>(std::max(0.0, game.gameTime()) * 20);
 }
 
 void Painter::dim(const Viewport& v) {
@@ -888,6 +923,7 @@ void Painter::drawCueBursts(const Game& game) {
         if (!b || cue.frame > now) continue;
         const float age = static_cast<float>(now - cue.frame);
         if (age >= static_cast<float>(b->frames)) continue;
+        readClock_ = true;
         const float life = age / static_cast<float>(b->frames);
         const float t = age / 60;
         const std::uint64_t seed = cue.frame * 1000003u + static_cast<std::uint64_t>(std::abs(cue.at.x) * 1000) * 7919u +
@@ -937,6 +973,8 @@ float Painter::hitStrength(const Game& game) {
         const float age = static_cast<float>(game.frameCount() - cue.frame);
         if (age < kFrames) strength = std::max(strength, 1 - age / kFrames);
     }
+    // A picture that fades by the clock may change while the scene does not.
+    if (strength > 0) readClock_ = true;
     return strength;
 }
 
@@ -1145,6 +1183,7 @@ void Painter::drawAdvert(const HouseAds& ads, const Viewport& v) {
 
     // The house advert shows the game itself: a cube turning among bombs.
     const float turn = static_cast<float>(ads.elapsedFrames()) * 1.5f;
+    readClock_ = true;
     drawShape(Renderer{{ShapeKind::Rect, {1, 1}, {0.95f, 0.8f, 0.15f, 1}}}, at({0, 1.9f}), {1.6f * unit, 1.6f * unit},
               turn);
     drawShape(Renderer{{ShapeKind::Circle, {1, 1}, {0.9f, 0.2f, 0.2f, 1}}}, at({-2.6f, 1.4f}),

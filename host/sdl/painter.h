@@ -22,6 +22,7 @@
 #include "host/scene.h"
 #include "host/ui.h"
 #include "host/sdl/handles.h"
+#include "host/sdl/picture.h"
 
 namespace host {
 class Game;
@@ -103,6 +104,30 @@ public:
     std::size_t cachedTexts() const { return texts_.size(); }
     // From now on every call to the renderer is also appended to `calls` (null: none).
     void record(std::vector<DrawCall>* calls) { recording_ = calls; }
+    // From now on the calls are kept in `picture` instead of sent to the
+    // renderer (null: sent again). Text textures are still made as they are
+    // needed, and a picture kept is valid until endFrame().
+    void plan(Picture* picture) {
+        flushShapes();  // gathered for the plan they were drawn under
+        planning_ = picture;
+    }
+    // Counts the times a texture that a kept picture may use was dropped or
+    // made again; a picture kept under another count is another picture.
+    std::uint64_t textureGeneration() const { return textureGeneration_; }
+    // The renderer's draw blend mode as the painter last set it.
+    bool blending() const { return blending_; }
+    // Whether what was drawn since forgetClock() depends on the clock (a
+    // flicker, a pop, a burst, a flash, the advert's turning cube), and not
+    // only on the scene: such a picture may change while the scene does not.
+    bool readClock() const { return readClock_; }
+    void forgetClock() {
+        readClock_ = false;
+        flickerRead_ = false;
+    }
+    // A bomb's spark flickers by game time, in steps: whether what was drawn
+    // since forgetClock() used a step, and the step a game is at.
+    bool readFlicker() const { return flickerRead_; }
+    static std::uint64_t flickerStep(const Game& game);
     // Texts rasterised since the painter was made (cache misses).
     std::size_t rasterised() const { return rasterised_; }
 
@@ -141,7 +166,7 @@ private:
     void drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2 size, float degrees, float unit);
     void drawCueBursts(const Game& game);
     // How strongly a lost heart still shows: 1 at once, fading to 0.
-    static float hitStrength(const Game& game);
+    float hitStrength(const Game& game);
     // A world point on the screen through the camera as drawn (still under calm motion).
     Vec2 toScreen(const Game& game, Vec3 world) const;
     void dim(const Viewport& v);
@@ -167,6 +192,9 @@ private:
 
     SDL_Renderer* renderer_;
     std::vector<DrawCall>* recording_ = nullptr;
+    Picture* planning_ = nullptr;
+    bool readClock_ = false, flickerRead_ = false;
+    std::uint64_t textureGeneration_ = 0;
     bool blending_ = false;
     static constexpr int kMostCorners = 96;
     std::vector<std::vector<Vec2>> unitCircles_ = std::vector<std::vector<Vec2>>(kMostCorners + 1);

@@ -25,6 +25,7 @@
 #include "host/sdl/painter.h"
 #include "host/sdl/controllers.h"
 #include "host/sdl/png.h"
+#include "host/sdl/screen.h"
 #include "host/sdl/sound.h"
 
 namespace host::sdl {
@@ -391,11 +392,19 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         }
     };
 
+    // Only a frame whose picture changed is drawn and presented.
+    Screen screen(renderer.get(), painter);
     std::uint64_t fullscreenDone = 0;
     auto handle = [&](const SDL_Event& e) {
         // Pointer events after a resize are in the new size's coordinates.
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure();
         if (e.type == SDL_RENDER_DEVICE_RESET) painter.forgetTexts();
+        // The window's pixels may be gone: the next frame draws them again.
+        if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) screen.forget();
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED))
+            screen.forget();
         events.handle(e, size);
         for (; fullscreenDone < session.fullscreenToggles(); ++fullscreenDone) {
             const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -416,6 +425,9 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
             painter.drawScene(game);
     };
 
+    // What the window draws over or instead of the scene, for its Screen.
+    auto over = [&] { return (session.covered() ? 1u : 0u) | (ads.showing() ? 2u : 0u); };
+
     SteadyClock steady;
     FrameClock& clock = options.clock ? *options.clock : steady;
     int result = 0;
@@ -429,7 +441,8 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
     bool reported = false;
     auto quitting = [&] { return events.quitAsked() || session.quitAsked(); };
     auto slot = [&] {
-        if (options.everySlot) options.everySlot(Slot{frame, session.inBackground(), session.covered()});
+        if (options.everySlot)
+            options.everySlot(Slot{frame, session.inBackground(), session.covered(), screen.drawn()});
     };
     while (!done && !quitting()) {
         if (!session.running()) {
@@ -441,10 +454,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
                 if (options.wentAway && session.inBackground()) options.wentAway(session.played());
             }
             wasRunning = false;
-            if (session.covered()) {
-                draw();
-                SDL_RenderPresent(renderer.get());
-            }
+            if (session.covered() && screen.frame(game, over(), draw)) SDL_RenderPresent(renderer.get());
             if (options.clock) {
                 clock.sleepUntilNs(clock.nowNs() + 50'000'000);
             } else {
@@ -485,14 +495,16 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
         }
         if (quitting()) break;
         if (!session.running()) continue;
-        draw();
-        // The pixels are read before the frame is presented, when they are still there.
-        if (last && !options.screenshot.empty()) {
-            shot = true;
-            if (!saveScreenshot(renderer.get(), options.screenshot)) result = 1;
+        // A screenshot is read from the renderer: that frame is drawn whatever it shows.
+        const bool shoot = last && !options.screenshot.empty();
+        if (screen.frame(game, over(), draw, shoot)) {
+            // The pixels are read before the frame is presented, when they are still there.
+            if (shoot) {
+                shot = true;
+                if (!saveScreenshot(renderer.get(), options.screenshot)) result = 1;
+            }
+            SDL_RenderPresent(renderer.get());
         }
-        SDL_RenderPresent(renderer.get());
-        painter.endFrame();
         // Audio opens once the first frame shows: the window comes up sooner.
         if (!reported && std::getenv("BOMBCUBE_REPORT_START")) reportStart();
         reported = true;

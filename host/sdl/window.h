@@ -63,6 +63,7 @@ enum class RendererChoice { Auto, Gpu, Software };
 struct Slot {
     std::uint64_t windowFrames = 0;  // window frames run so far
     bool background = false, covered = false;
+    std::uint64_t pictures = 0;  // frames drawn and presented so far (an unchanged picture is not)
 };
 
 struct WindowOptions {

@@ -54,6 +54,22 @@ mergeInto(LibraryManager.library, {
     return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
   },
 
+  // The page at rest plays nothing: its audio context, which otherwise keeps
+  // the browser's audio process mixing silence, is suspended until it wakes.
+  // Only a context that was running is suspended, and only that one resumed.
+  bombcube_page_rest: function (resting) {
+    var sdl = Module.SDL2;
+    var context = sdl && sdl.audioContext;
+    if (!context) return;
+    if (resting && context.state === 'running') {
+      Module.bombcubeRestSuspended = true;
+      context.suspend();
+    } else if (!resting && Module.bombcubeRestSuspended) {
+      Module.bombcubeRestSuspended = false;
+      context.resume();
+    }
+  },
+
   bombcube_page_notice: function (textPtr) {
     var text = UTF8ToString(textPtr);
     (Module.bombcubeNotice || function (t) { err(t); })(text);
@@ -94,6 +110,12 @@ mergeInto(LibraryManager.library, {
           card.addEventListener(type, function (e) { e.stopPropagation(); e.preventDefault(); }, { passive: false });
         });
     }
+    // A page at rest (its picture still) runs its frames from a timer; any
+    // input brings its animation frames back before the game reads it.
+    ['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchmove', 'touchend', 'mousedown', 'mousemove',
+      'mouseup', 'keydown', 'keyup', 'wheel', 'resize', 'focus', 'blur'].forEach(function (type) {
+      window.addEventListener(type, function () { Module._bombcube_wake(loop); }, { capture: true, passive: true });
+    });
     window.bombcube = {
       scene: function () { return UTF8ToString(Module._bombcube_scene(loop)); },
       pref: function (key) { return Module.ccall('bombcube_pref', 'number', ['number', 'string'], [loop, key]); },
@@ -113,7 +135,8 @@ mergeInto(LibraryManager.library, {
         return { x: Number(xy[0]), y: Number(xy[1]) };
       },
     };
-    // For the benchmark, not part of the hook: frame CPU so far.
+    // For the benchmark, not part of the hook: whether the page rests, and frame CPU so far.
+    Module.bombcubeResting = function () { return Module._bombcube_resting(loop) !== 0; };
     Module.bombcubeBusy = function () {
       return { ms: Module._bombcube_busy_ms(loop), frames: Module._bombcube_busy_frames(loop) };
     };

@@ -19,6 +19,7 @@ void bombcube_page_notice(const char* text);
 int bombcube_page_can_vibrate();
 void bombcube_page_vibrate(int ms);
 int bombcube_page_reduced_motion();
+void bombcube_page_rest(int resting);
 }
 
 namespace host::webloop {
@@ -71,6 +72,7 @@ PageLoop::PageLoop(const GameSetup& setup, const std::string& profile) : prefs_(
         return;
     }
     painter_ = std::make_unique<sdl::Painter>(renderer_.get(), ttfUp_ ? sdl::findFont() : std::string{});
+    screen_ = std::make_unique<sdl::Screen>(renderer_.get(), *painter_);
     if (!painter_->hasFont()) std::fprintf(stderr, "bombcube: %s; texts are not drawn\n", painter_->fontError().c_str());
     events_ = std::make_unique<sdl::EventRouter>(*session_, ads_);
     measure();
@@ -82,6 +84,7 @@ PageLoop::~PageLoop() {
     sound_.reset();
     events_.reset();
     controllers_.reset();
+    screen_.reset();
     painter_.reset();
     renderer_.reset();
     window_.reset();
@@ -120,7 +123,13 @@ void PageLoop::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) measure();
-        if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) painter_->forgetTexts();
+        if (e.type == SDL_RENDER_DEVICE_RESET || e.type == SDL_RENDER_TARGETS_RESET) {
+            painter_->forgetTexts();
+            screen_->forget();
+        }
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED))
+            screen_->forget();
         // A page is not quit from inside: a request to quit is left unanswered,
         // and fullscreen is the browser's (the installed game starts in it).
         events_->handle(e, size_);
@@ -135,14 +144,50 @@ void PageLoop::feelTheDevice() {
 }
 
 void PageLoop::draw() {
-    if (ads_.showing())
-        painter_->drawAdvert(ads_, game_->input().viewport);
-    else if (session_->covered())
-        painter_->drawCovered(*game_);
-    else
-        painter_->drawScene(*game_);
-    SDL_RenderPresent(renderer_.get());
-    painter_->endFrame();
+    // An unchanged picture costs the page no WebGL work at all: the canvas keeps showing it.
+    const std::uint32_t over = (session_->covered() ? 1u : 0u) | (ads_.showing() ? 2u : 0u);
+    const bool changed = screen_->frame(*game_, over, [&] {
+        if (ads_.showing())
+            painter_->drawAdvert(ads_, game_->input().viewport);
+        else if (session_->covered())
+            painter_->drawCovered(*game_);
+        else
+            painter_->drawScene(*game_);
+    });
+    if (changed) SDL_RenderPresent(renderer_.get());
+    unchanged_ = changed ? 0 : unchanged_ + 1;
+    if (changed) wake();
+}
+
+void PageLoop::rest() {
+    // Only play that stands still rests: an advert's panel turns, and away
+    // or under the cover no frame runs.
+    if (resting_ || unchanged_ < kRestAfter || !session_->running() || ads_.showing()) return;
+    resting_ = true;
+    emscripten_pause_main_loop();
+    bombcube_page_rest(1);
+    if (!tickPending_) {
+        tickPending_ = true;
+        emscripten_async_call(&PageLoop::onRestTick, this, kRestTickMs);
+    }
+}
+
+void PageLoop::restTick() {
+    tickPending_ = false;
+    if (!resting_) return;
+    animationFrame();
+    if (resting_ && !tickPending_) {
+        tickPending_ = true;
+        emscripten_async_call(&PageLoop::onRestTick, this, kRestTickMs);
+    }
+}
+
+void PageLoop::wake() {
+    if (!resting_) return;
+    resting_ = false;
+    unchanged_ = 0;
+    emscripten_resume_main_loop();
+    bombcube_page_rest(0);
 }
 
 void PageLoop::animationFrame() {
@@ -191,6 +236,7 @@ void PageLoop::animationFrame() {
     draw();
     busyMs_ += emscripten_get_now() - nowMs;
     busyFrames_ += run;
+    rest();
     // Sound opens after the first frame; the browser lets it play from the first tap.
     if (!sound_) {
         sound_.emplace();
@@ -221,6 +267,8 @@ void PageLoop::synced(bool ok) {
 
 void PageLoop::hidden() {
     if (!ok_) return;
+    // Hidden, the page gets no animation frames at all; they come back with it.
+    wake();
     session_->background();
     if (sound_) sound_->hold(true);
     flush();
@@ -257,6 +305,7 @@ void PageLoop::pauseIfUpright() {
 }
 
 void PageLoop::back() {
+    wake();
     for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
         SDL_Event e{};
         e.type = type;

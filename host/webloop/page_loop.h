@@ -22,6 +22,7 @@
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
+#include "host/sdl/screen.h"
 #include "host/sdl/sound.h"
 #include "host/sdl/window.h"
 #include "host/session.h"
@@ -46,6 +47,18 @@ public:
 
     // The browser's animation frame: runs the game frames that are due and draws.
     static void onAnimationFrame(void* loop) { static_cast<PageLoop*>(loop)->animationFrame(); }
+
+    // While the picture stands still (kRestAfter frames in a row undrawn) the
+    // page gives up its animation frames, which cost the browser far more than
+    // the game's frames do, and runs the frames that are due from a timer
+    // every kRestTickMs instead (60 a second still, two or three at a time).
+    // A picture that changes, or any input (wake()), brings them back.
+    static constexpr std::uint64_t kRestAfter = 30;
+    static constexpr int kRestTickMs = 45;
+    static void onRestTick(void* loop) { static_cast<PageLoop*>(loop)->restTick(); }
+    // Input came: animation frames again, so the game answers within one.
+    void wake();
+    bool resting() const { return resting_; }
 
     // The page went to the background (hidden) or came back; it is being
     // closed. Hidden is the session's background: play in progress pauses,
@@ -86,6 +99,9 @@ public:
     // how many those were (the browser benchmark's frame CPU).
     double busyMs() const { return busyMs_; }
     std::uint64_t busyFrames() const { return busyFrames_; }
+    // Frames drawn (a picture sent to WebGL) and left undrawn as unchanged.
+    std::uint64_t drawnFrames() const { return screen_ ? screen_->drawn() : 0; }
+    std::uint64_t undrawnFrames() const { return screen_ ? screen_->skipped() : 0; }
     // The centre of a shown object of the current scene in the page's CSS pixels.
     std::optional<Vec2> where(const std::string& name) const;
     // The same as "X Y", or "" for none; valid until the next call.
@@ -99,6 +115,8 @@ private:
     void measure();
     void pump();
     void draw();
+    void rest();
+    void restTick();
     void syncIfDue(bool urgent);
     // Writes what the store committed out to IndexedDB at once.
     void flush();
@@ -115,6 +133,7 @@ private:
     sdl::WindowHandle window_;
     sdl::RendererHandle renderer_;
     std::unique_ptr<sdl::Painter> painter_;
+    std::unique_ptr<sdl::Screen> screen_;
     std::unique_ptr<sdl::EventRouter> events_;
     sdl::WindowSize size_;
     int cssW_ = 0, cssH_ = 0;
@@ -130,6 +149,8 @@ private:
     std::string whereText_;
     Controls controls_;
     bool upright_ = false;
+    std::uint64_t unchanged_ = 0;  // pictures in a row left undrawn
+    bool resting_ = false, tickPending_ = false;
     double busyMs_ = 0;
     std::uint64_t busyFrames_ = 0;
 };
