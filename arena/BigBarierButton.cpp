@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "arena/BigBarierAnimation.h"
 #include "arena/Booster.h"
+#include "arena/EffectHolder.h"
 #include "arena/Params.h"
 #include "host/game.h"
 #include "host/prefs.h"

@@ -3,23 +3,15 @@
 
 #include "arena/Barier.h"
 #include "arena/BarierParticle.h"
-#include "arena/BigBarierAnimation.h"
 #include "arena/BigBarierButton.h"
 #include "arena/CameraShaking.h"
 #include "arena/ChangeBombsButton.h"
-#include "arena/DeathParticle.h"
-#include "arena/MoneyParticle.h"
-#include "arena/ParticleMediacl.h"
-#include "arena/ParticleRed.h"
-#include "arena/ParticleRed2.h"
-#include "arena/ParticleTimeBomb.h"
+#include "arena/EffectHolder.h"
 #include "arena/PolAnimation.h"
 #include "arena/SCalingButton.h"
 #include "arena/Spike.h"
 #include "arena/TimeBomb.h"
 #include "arena/TimePanelAnimation.h"
-#include "arena/Wall2Animation.h"
-#include "arena/wall1Animation.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "level/MedicalBomb.h"
 
 #include "arena/CameraShaking.h"
-#include "arena/ParticleMediacl.h"
+#include "arena/EffectHolder.h"
 #include "host/game.h"
 #include "host/math.h"
 #include "host/prefs.h"

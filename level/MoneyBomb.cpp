@@ -1,7 +1,7 @@
 #include "level/MoneyBomb.h"
 
 #include "arena/CameraShaking.h"
-#include "arena/MoneyParticle.h"
+#include "arena/EffectHolder.h"
 #include "host/game.h"
 #include "host/math.h"
 #include "host/prefs.h"

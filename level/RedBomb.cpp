@@ -1,8 +1,7 @@
 #include "level/RedBomb.h"
 
 #include "arena/CameraShaking.h"
-#include "arena/ParticleRed.h"
-#include "arena/ParticleRed2.h"
+#include "arena/EffectHolder.h"
 #include "host/game.h"
 #include "host/math.h"
 #include "host/prefs.h"

@@ -7,7 +7,7 @@
 #include "host/prefs.h"
 #include "host/press.h"
 #include "menus/ArrowButtonShop.h"
-#include "menus/BuyParticle.h"
+#include "menus/ShopEffects.h"
 #include "profile/SaveInformation.h"
 #include "profile/Texts.h"
 

@@ -2,10 +2,9 @@
 #include "profile/Fields.h"
 
 #include "menus/ArrowButtonShop.h"
-#include "menus/BuyParticle.h"
 #include "menus/LoseMenu.h"
 #include "menus/SettingsPanel.h"
-#include "menus/ShopList.h"
+#include "menus/ShopEffects.h"
 
 namespace game {
 

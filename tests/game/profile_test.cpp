@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "arena/ParticleRed.h"
+#include "arena/EffectHolder.h"
 #include "boss/Boss.h"
 #include "host/ads.h"
 #include "host/game.h"
