@@ -21,20 +21,18 @@
 #include "host/game.h"
 #include "host/headless/driver.h"
 #include "host/recording.h"
-#include "host/session.h"
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
 #include "host/sdl/painter.h"
 #include "host/sdl/png.h"
 #include "host/sdl/screen.h"
 #include "host/sdl/window.h"
+#include "host/session.h"
 #include "host/sqlite_prefs.h"
 #include "host/version.h"
 #include "host/web.h"
-#include "profile/LoadRules.h"
-#include "scenes/Controls.h"
+#include "scenes/Game.h"
 #include "scenes/Recordings.h"
-#include "scenes/Scenes.h"
 
 namespace {
 
@@ -47,7 +45,7 @@ std::filesystem::path lastSessionPath(const std::filesystem::path& store) {
 constexpr int kNotSaved = 3;
 #endif
 
-int playInWindow(const std::vector<std::string>& args) {
+int playInWindow(const host::GameSetup& setup, const std::vector<std::string>& args) {
     auto parsed = host::sdl::parseWindowOptions(args);
     if (auto* error = std::get_if<std::string>(&parsed)) {
         std::cerr << "bombcube: " << *error << "\n" << host::sdl::kWindowUsage << "\n";
@@ -56,6 +54,7 @@ int playInWindow(const std::vector<std::string>& args) {
     auto options = std::get<host::sdl::WindowOptions>(parsed);
 #ifdef __EMSCRIPTEN__
     // Under node there is no window, and the browser build links no SQLite for its profile.
+    (void)setup;
     std::cerr << "bombcube: this build plays in a browser page or runs --headless scripts; the window needs the native build\n";
     return 2;
 #else
@@ -74,18 +73,18 @@ int playInWindow(const std::vector<std::string>& args) {
             }
         }
         host::SqlitePrefs prefs(storePath, options.store ? Origin::Given : Origin::Default);
-        game::correctLoaded(prefs, std::cerr);
+        setup.correctLoaded(prefs, std::cerr);
         host::sdl::HouseAds ads;
         host::SystemWeb web;
-        host::Game game({prefs, ads, web}, game::scenes());
+        host::Game game({prefs, ads, web}, setup.scenes);
         // Every session its own bombs; the seed goes into the recording.
         const auto seed = static_cast<std::uint64_t>(
             std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffffffffffffLL);
         game.random().reseed(seed);
 
         host::Recording recording;
-        game::beginRecording(recording, seed, prefs, game::startScene());
-        options.controls = game::controls();
+        game::beginRecording(recording, seed, prefs, setup.startScene);
+        options.controls = setup.controls;
         options.inputLog = &recording;
         options.advertFinished = [&recording](std::uint64_t played, host::ShowResult r) {
             recording.advertResult(played, static_cast<int>(r));
@@ -107,7 +106,7 @@ int playInWindow(const std::vector<std::string>& args) {
         };
         // What was played so far is kept while away, in case the program ends there.
         options.wentAway = save;
-        game.loadScene(game::startScene());
+        game.loadScene(setup.startScene);
         const int code = host::sdl::runWindow(game, ads, options, &played);
         game::endRecording(recording, game);
         save(played);
@@ -193,11 +192,11 @@ int main(int argc, char** argv) {
                     return {};
                 };
             };
-        return host::headless::run(args, std::cout, std::cerr, photograph, watch);
+        return host::headless::run(game::makeGame(), args, std::cout, std::cerr, photograph, watch);
     }
     if (!args.empty() && args[0] == "--bot") {
         args.erase(args.begin());
-        return bot::run(args, std::cout, std::cerr);
+        return bot::run(game::makeGame(), args, std::cout, std::cerr);
     }
-    return playInWindow(args);
+    return playInWindow(game::makeGame(), args);
 }

@@ -1,4 +1,5 @@
 #pragma once
+// arena/: the boosters, slow time, the moving floor and walls with their spikes, camera shake and the effect holders.
 // The small barrier: after a barrier bomb is caught it follows the cube,
 // fades in over 60 physics ticks, holds 5 s, fades out and is parked.
 #include <cstdint>

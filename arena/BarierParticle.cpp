@@ -5,8 +5,6 @@
 
 namespace game {
 
-void BarierParticle::onStart() { psBarier = object().ref(); }
-
 void BarierParticle::onFrame() {
     if (!Barier::isActiveBarier) return;
     if (host::Object* fx = find(psBarier)) game().emit(*fx, 1);

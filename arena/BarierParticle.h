@@ -1,15 +1,14 @@
 #pragma once
 // Registers its object's particle effect and trails the small barrier while it is up.
-#include <cstdint>
-#include "host/script.h"
+#include "arena/EffectHolder.h"
 
 namespace game {
 
-class BarierParticle : public host::Script {
+class BarierParticle : public EffectHolder<BarierParticle> {
 public:
     static inline host::Ref psBarier;
 
-    void onStart() override;
+    static constexpr host::Ref* kHandles[] = {&psBarier};
     void onFrame() override;
 };
 

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "arena/BigBarierAnimation.h"
+#include "arena/Booster.h"
+#include "arena/EffectHolder.h"
 #include "arena/Params.h"
 #include "host/game.h"
 #include "host/prefs.h"
-#include "level/RedBomb.h"
-#include "menus/PressFeedback.h"
 
 namespace game {
 
@@ -25,17 +24,12 @@ void BigBarierButton::needs(host::Needs& n) const {
 void BigBarierButton::onStart() { xBigBariers = prefs().get("xBigBariers"); }
 
 void BigBarierButton::onPointerPress() {
-    pressFeedback(find(square), kBoosterStep);
-    // The button stays beside the lose panel: a run that is over spends nothing.
-    if (RedBomb::lose) return;
-    if (xBigBariers >= 1 && !isBigBarier) {
-        isBigBarier = true;
-        xBigBariers = xBigBariers - 1;
-        prefs().set("xBigBariers", xBigBariers);
-    }
+    booster::pressed(find(square));
+    // The stock copied at the start: the stored key follows the copy.
+    booster::spendCopy(prefs(), "xBigBariers", xBigBariers, isBigBarier);
 }
 
-void BigBarierButton::onPointerRelease() { releaseFeedback(find(square), kBoosterStep); }
+void BigBarierButton::onPointerRelease() { booster::released(find(square)); }
 
 void BigBarierButton::onFrame() {
     setText(xBariersText, std::to_string(xBigBariers));

@@ -2,16 +2,14 @@
 
 #include <string>
 
+#include "arena/Booster.h"
 #include "host/game.h"
 #include "host/prefs.h"
-#include "level/RedBomb.h"
-#include "menus/PressFeedback.h"
+#include "level/SpawnBombs.h"
 
 namespace game {
 
 namespace {
-constexpr float kHalfWidth = 7.84f;
-constexpr float kHeight = 6;
 constexpr float kStep = 0.1f;
 constexpr float kRunSeconds = 5;
 }  // namespace
@@ -32,17 +30,11 @@ void ChangeBombsButton::onStart() {
 }
 
 void ChangeBombsButton::onPointerPress() {
-    pressFeedback(find(square), kBoosterStep);
-    // The button stays beside the lose panel: a run that is over spends nothing.
-    if (RedBomb::lose) return;
-    const std::int32_t stock = prefs().get("xChangers");
-    if (stock >= 1 && !isChangerActive) {
-        prefs().set("xChangers", stock - 1);
-        isChangerActive = true;
-    }
+    booster::pressed(find(square));
+    booster::spendStored(prefs(), "xChangers", isChangerActive);
 }
 
-void ChangeBombsButton::onPointerRelease() { releaseFeedback(find(square), kBoosterStep); }
+void ChangeBombsButton::onPointerRelease() { booster::released(find(square)); }
 
 void ChangeBombsButton::onFrame() {
     setText(xChangersText, std::to_string(prefs().get("xChangers")));
@@ -65,8 +57,8 @@ host::Sequence ChangeBombsButton::SpawnBoosters() {
         // A list shorter than four drops nothing for the entries it lacks.
         const auto k = static_cast<std::size_t>(rand);
         if (isChangerActive && k < bombs.size() && bombs[k]) {
-            const float x = random().range(-kHalfWidth, kHalfWidth);
-            game().instantiate(bombs[k], {x, kHeight, 0});
+            const float x = random().range(-kSpawnHalfWidth, kSpawnHalfWidth);
+            game().instantiate(bombs[k], {x, kSpawnHeight, 0});
         }
         co_await host::wait(kStep);
     }

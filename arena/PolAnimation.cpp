@@ -1,10 +1,9 @@
 #include "arena/PolAnimation.h"
 
 #include "arena/CameraShaking.h"
+#include "arena/EffectHolder.h"
 #include "arena/Params.h"
 #include "arena/Spike.h"
-#include "arena/Wall2Animation.h"
-#include "arena/wall1Animation.h"
 #include "host/game.h"
 #include "level/SpawnBombs.h"
 

@@ -2,10 +2,9 @@
 
 #include <string>
 
+#include "arena/Booster.h"
 #include "host/game.h"
 #include "host/prefs.h"
-#include "level/RedBomb.h"
-#include "menus/PressFeedback.h"
 
 namespace game {
 
@@ -23,17 +22,11 @@ void SCalingButton::needs(host::Needs& n) const {
 void SCalingButton::onStart() { isScaling = false; }
 
 void SCalingButton::onPointerPress() {
-    pressFeedback(find(square), kBoosterStep);
-    // The button stays beside the lose panel: a run that is over spends nothing.
-    if (RedBomb::lose) return;
-    const std::int32_t stock = prefs().get("xScalings");
-    if (stock >= 1 && !isScaling) {
-        prefs().set("xScalings", stock - 1);
-        isScaling = true;
-    }
+    booster::pressed(find(square));
+    booster::spendStored(prefs(), "xScalings", isScaling);
 }
 
-void SCalingButton::onPointerRelease() { releaseFeedback(find(square), kBoosterStep); }
+void SCalingButton::onPointerRelease() { booster::released(find(square)); }
 
 void SCalingButton::onFrame() {
     setText(xScalings, std::to_string(prefs().get("xScalings")));

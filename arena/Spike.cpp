@@ -1,6 +1,6 @@
 #include "arena/Spike.h"
 
-#include "arena/DeathParticle.h"
+#include "arena/EffectHolder.h"
 #include "host/game.h"
 #include "level/PauseButton.h"
 #include "level/RedBomb.h"

@@ -1,7 +1,7 @@
 #include "arena/TimeBomb.h"
 
 #include "arena/CameraShaking.h"
-#include "arena/ParticleTimeBomb.h"
+#include "arena/EffectHolder.h"
 #include "arena/TimePanelAnimation.h"
 #include "host/game.h"
 #include "level/RedBomb.h"

@@ -1,4 +1,5 @@
 #pragma once
+// bench/: the benchmarks (Google Benchmark and timed runs of the driver).
 // A bare Box2D world that mirrors the bodies of the game's world, for
 // benchmarks that compare a game frame with stepping the same bodies alone.
 #include <box2d/box2d.h>

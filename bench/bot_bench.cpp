@@ -5,6 +5,7 @@
 #include "bot/Run.h"
 #include "host/prefs.h"
 #include "profile/Fields.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void BM_BotRun(benchmark::State& state) {
     for (auto _ : state) {
         fields.restore();
         host::MemoryPrefs prefs;
-        const bot::Outcome o = bot::playRun(prefs, seed++);
+        const bot::Outcome o = bot::playRun(game::makeGame(), prefs, seed++);
         if (o.broken || o.stuck) state.SkipWithError(bot::describe(runs + 1, seed - 1, o).c_str());
         frames += o.frames;
         ++runs;

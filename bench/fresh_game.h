@@ -6,7 +6,7 @@
 #include "host/prefs.h"
 #include "host/web.h"
 #include "profile/Fields.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 
 namespace bench {
 
@@ -15,7 +15,7 @@ struct FreshGame {
     host::MemoryPrefs prefs;
     host::ScriptedAds ads;
     host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
+    host::Game game{{prefs, ads, web}, game::makeGame().scenes};
 };
 
 }  // namespace bench

@@ -124,7 +124,7 @@ void BM_HundredBotFights(benchmark::State& state) {
                 }
                 return true;
             };
-            const bot::Outcome o = bot::playRun(prefs, static_cast<std::uint64_t>(k + 1), bot::kMaxFrames, timed);
+            const bot::Outcome o = bot::playRun(game::makeGame(), prefs, static_cast<std::uint64_t>(k + 1), bot::kMaxFrames, timed);
             if (o.broken || o.stuck) state.SkipWithError(bot::describe(k + 1, k + 1, o).c_str());
             bullets += static_cast<std::uint64_t>(spawned);
             if (k < kTen) {

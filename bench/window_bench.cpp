@@ -30,8 +30,7 @@
 #include "host/sdl/window.h"
 #include "host/web.h"
 #include "profile/Fields.h"
-#include "scenes/Controls.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -191,12 +190,12 @@ void BM_WindowPacing(benchmark::State& state) {
     for (auto _ : state) {
         BusyLevel b(1280, 720);
         host::sdl::HouseAds ads;
-        host::Game game({b.prefs, ads, b.web}, game::scenes());
+        host::Game game({b.prefs, ads, b.web}, game::makeGame().scenes);
         game.loadScene("1lvl");
         host::sdl::WindowOptions o;
         o.frames = 600;
         o.sound = false;
-        o.controls = game::controls();
+        o.controls = game::makeGame().controls;
         o.pauseWhenUnfocused = false;
         std::vector<double> at;
         at.reserve(700);

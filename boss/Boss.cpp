@@ -1,6 +1,7 @@
 #include "boss/Boss.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -10,12 +11,11 @@
 #include "boss/Motion.h"
 #include "boss/TapCubik.h"
 #include "host/game.h"
-#include "profile/Saturate.h"
+#include "host/math.h"
 
 namespace game {
 
 namespace {
-constexpr host::Color kOrange{1, 0.498f, 0, 1};
 constexpr host::Color kRed{1, 0, 0, 1};
 constexpr float kTopOfArena = 10;
 constexpr float kRise = 0.05f;        // per frame tick
@@ -23,7 +23,6 @@ constexpr float kSlotWidth = 1.646f;
 constexpr float kTriangleY = 5.5f;
 constexpr float kTriangleZ = 10;
 constexpr std::size_t kTriangles = 10;
-constexpr float kCursorY = 2.9f;
 constexpr float kNearTarget = 0.2f;
 }  // namespace
 
@@ -78,7 +77,7 @@ void Boss::onFrame() {
     case 4: ForthStage(); break;
     default: break;
     }
-    my = TapCubik::bossSTAGE == 3 ? kRed : kOrange;
+    my = TapCubik::bossSTAGE == 3 ? kRed : kBossOrange;
     if (host::Renderer* r = self.renderer()) r->setColor(my);
 }
 
@@ -116,7 +115,7 @@ void Boss::SecondStage() {
     after(7, &Boss::StopSecond);
     hard1 = hardLevel * 0.01f;
     start(SpawnBullets());
-    b = addSat(b, 1);
+    b = host::addSat(b, 1);
 }
 
 host::Sequence Boss::SpawnBullets() {
@@ -144,7 +143,7 @@ void Boss::ThirdStage() {
             // One unit from the player toward the arena's centre on each axis.
             const host::Vec3 pp = cube->position();
             vector = {pp.x <= 0 ? pp.x + 1 : pp.x - 1, pp.y <= 0 ? pp.y + 1 : pp.y - 1};
-            c = addSat(c, 1);
+            c = host::addSat(c, 1);
             v = 0;
         }
     }
@@ -161,11 +160,11 @@ void Boss::ThirdStage() {
 
 std::int32_t Boss::damageAt(float x) {
     const float a = std::fabs(x);
-    if (a < 0.25f) return 300;
-    if (a > 0.25f && a < 1.45f) return 250;
-    if (a > 1.45f && a < 2.9f) return 200;
-    if (a > 2.9f) return 150;
-    return 0;
+    for (const DamageZone& z : kDamageZones) {
+        if (a == z.border) return 0;
+        if (a < z.border) return z.damage;
+    }
+    return a > std::end(kDamageZones)[-1].border ? kDamageBeyondZones : 0;  // NaN takes nothing
 }
 
 void Boss::ForthStage() {
@@ -175,8 +174,8 @@ void Boss::ForthStage() {
     if (isStopKursor) {
         speede = 0;
         if (h != 0 || !cursor) return;
-        hp = addSat(hp, -damageAt(cursor->position().x));
-        h = addSat(h, 1);
+        hp = host::addSat(hp, -damageAt(cursor->position().x));
+        h = host::addSat(h, 1);
         log().line(std::to_string(hp));
         CamerShake::damageForBoss = true;
         game().cues().post("bossHit", object().position());
@@ -203,7 +202,7 @@ void Boss::StopFirst() { allowToChange = true; }
 
 void Boss::StopSecond() {
     allowToChange = true;
-    bulletStops_ = addSat(bulletStops_, 1);
+    bulletStops_ = host::addSat(bulletStops_, 1);
 }
 
 void Boss::StopYhird() { allowToChange = true; }

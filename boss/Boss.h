@@ -1,4 +1,5 @@
 #pragma once
+// boss/: the boss fight: the boss, its attacks, the cube's controls there and the end tables.
 // The boss: picks its attack stage at random every 10 s, drives itself in
 // stages 1 and 3, places the laser triangles, streams bullets, runs the
 // damage cursor of stage 4, fills the hit-point bar and declares the win.
@@ -8,6 +9,27 @@
 #include "host/script.h"
 
 namespace game {
+
+// The stage-4 damage bar, as the boss deals it and as the scene draws it: the
+// zones from the middle out, each to its border (|x| from the cursor at the
+// bar's middle), and what a tap beyond the last takes. A border itself takes
+// nothing.
+struct DamageZone {
+    const char* name;  // the zone's object in the scene
+    float border;
+    std::int32_t damage;
+    host::Color color;
+};
+inline constexpr DamageZone kDamageZones[] = {
+    {"damageZone300", 0.25f, 300, {0.2f, 0.85f, 0.3f, 1}},
+    {"damageZone250", 1.45f, 250, {1, 0.9f, 0.2f, 1}},
+    {"damageZone200", 2.9f, 200, {1, 0.55f, 0.1f, 1}},
+};
+inline constexpr std::int32_t kDamageBeyondZones = 150;
+// The height the bar and its cursor stand at.
+inline constexpr float kCursorY = 2.9f;
+// The boss's colour (red in stage 3).
+inline constexpr host::Color kBossOrange{1, 0.498f, 0, 1};
 
 class Boss : public host::Script {
 public:
@@ -19,7 +41,7 @@ public:
     host::TemplateId bullet;
     float hardLevel = 1;
     static inline std::int32_t hp = 1000;
-    static inline host::Color my{1, 0.498f, 0, 1};
+    static inline host::Color my = kBossOrange;
     bool allowToChange = true;
     static inline bool isGameBoss = false;
     host::Ref hpBaR;

@@ -3,13 +3,13 @@
 #include "boss/BossRandomMoving.h"
 #include "boss/Motion.h"
 #include "boss/TapCubik.h"
+#include "host/math.h"
 #include "host/prefs.h"
 #include "level/SpawnBombs.h"
 #include "menus/Adverts.h"
-#include "profile/Saturate.h"
 #include "profile/SaveInformation.h"
 #include "profile/Texts.h"
-#include "scenes/settings.h"
+#include "profile/settings.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ void LoseTable::onFrame() {
     if (i == 0) {
         game().cues().post("bossLost", {});
         if (score != 0)
-            SaveInformation::money = addSat(SaveInformation::money, score);
+            SaveInformation::money = host::addSat(SaveInformation::money, score);
         else
             showAdvert(ads(), "rewardedVideo", &LoseTable::HandleShowResult);  // pays nothing
         i = 1;

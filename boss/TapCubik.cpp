@@ -6,10 +6,10 @@
 #include "boss/CamerShake.h"
 #include "boss/Motion.h"
 #include "host/game.h"
+#include "host/math.h"
 #include "level/PauseButton.h"
 #include "level/PlayerMovingCube.h"
 #include "level/RedBomb.h"
-#include "profile/Saturate.h"
 
 namespace game {
 
@@ -80,7 +80,7 @@ void TapCubik::onPointerPress() {
         text->setText(s.becomes);
         CamerShake::shoot = true;
         Boss::isGameBoss = s.fight;
-        l = addSat(l, 1);
+        l = host::addSat(l, 1);
         after(s.lock, &TapCubik::lChange);
         talking_ = true;
     }

@@ -3,8 +3,8 @@
 #include "boss/BossRandomMoving.h"
 #include "boss/Motion.h"
 #include "boss/TapCubik.h"
+#include "host/math.h"
 #include "host/prefs.h"
-#include "profile/Saturate.h"
 #include "profile/Texts.h"
 
 namespace game {
@@ -27,7 +27,7 @@ void WinTable::onFrame() {
         setShown(winTable, true);
         for (host::Ref r : {hpBar, pauseButton, kursor, damageLine, boss}) setShown(r, false);
         // Shown only: a win saves neither the prize nor a high score.
-        setText(moneyTXT, withNumber("$", addSat(prefs().get("Money"), 100000)));
+        setText(moneyTXT, withNumber("$", host::addSat(prefs().get("Money"), 100000)));
         setText(highScoreTxt, withNumber("High score: ", prefs().get("HighScore")));
     } else {
         BossRandomMoving::speed = 1.5f;

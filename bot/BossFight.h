@@ -1,4 +1,5 @@
 #pragma once
+// bot/: the player bot, which plays whole runs through the game's own input.
 // The boss fight: taps through the dialogue, keeps the cube away from beams,
 // bullets and the charging boss, and in the cursor stage taps when the cursor
 // passes nearest the centre. The run ends at an end table.

@@ -14,9 +14,6 @@
 #include "host/sdl/screen.h"
 #include "host/sqlite_prefs.h"
 #include "host/web.h"
-#include "profile/Fields.h"
-#include "profile/LoadRules.h"
-#include "scenes/Scenes.h"
 
 namespace bot {
 
@@ -72,10 +69,10 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string>& 
     return o;
 }
 
-Outcome playRun(host::Prefs& prefs, std::uint64_t seed, std::uint64_t maxFrames, const FrameRunner& frame) {
+Outcome playRun(const host::GameSetup& gameSetup, host::Prefs& prefs, std::uint64_t seed, std::uint64_t maxFrames, const FrameRunner& frame) {
     host::ScriptedAds ads;
     host::RecordingWeb web;
-    host::Game game({prefs, ads, web}, game::scenes());
+    host::Game game({prefs, ads, web}, gameSetup.scenes);
     game.random().reseed(seed);
     game.log().echo(false);  // the boss's debug lines would drown the run lines
     // The bot plays with its own numbers, and with adverts that are sometimes there.
@@ -88,7 +85,7 @@ Outcome playRun(host::Prefs& prefs, std::uint64_t seed, std::uint64_t maxFrames,
 
     Outcome out;
     Invariants invariants;
-    game.loadScene(game::startScene());
+    game.loadScene(gameSetup.startScene);
     for (std::uint64_t f = 0; f < maxFrames; ++f) {
         player.act(game);
         if (reporting) reporting->setFrame(game.frameCount());
@@ -135,8 +132,8 @@ std::string describe(std::uint64_t index, std::uint64_t seed, const Outcome& o) 
     return s.str();
 }
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const game::FieldSnapshot start;  // before any run changes a field
+int run(const host::GameSetup& setup, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const host::FieldSnapshot start(setup.fields);  // before any run changes a field
     auto parsed = parseOptions(args);
     if (auto* e = std::get_if<std::string>(&parsed)) {
         err << "bombcube: " << *e << '\n' << kBotUsage << '\n';
@@ -161,7 +158,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             err << "bombcube: cannot open the store " << host::shown(*o.store) << ": " << e.what() << '\n';
             return 2;
         }
-        game::correctLoaded(*file, err);
+        if (setup.correctLoaded) setup.correctLoaded(*file, err);
     }
     std::unique_ptr<Window> window;
     if (o.window) {
@@ -202,7 +199,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             };
         }
         start.restore();  // every run as at a program start
-        const Outcome r = playRun(prefs, seed, kMaxFrames, frame);
+        const Outcome r = playRun(setup, prefs, seed, kMaxFrames, frame);
         ++done;
         out << describe(k, seed, r) << '\n';
         t.frames += r.frames;

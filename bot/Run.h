@@ -12,6 +12,7 @@
 #include "bot/Invariants.h"
 #include "bot/Strategy.h"
 #include "host/prefs.h"
+#include "host/setup.h"
 
 namespace bot {
 
@@ -46,9 +47,9 @@ struct Outcome {
 // window's (which also draws and may be closed: then false).
 using FrameRunner = std::function<bool(host::Game&)>;
 
-// One run on `prefs`, from the start scene. The class-wide fields carry over
+// One run of `setup`'s game on `prefs`, from the start scene. The class-wide fields carry over
 // from whatever ran before: put them back first for a run as at a program start.
-Outcome playRun(host::Prefs& prefs, std::uint64_t seed, std::uint64_t maxFrames = kMaxFrames,
+Outcome playRun(const host::GameSetup& setup, host::Prefs& prefs, std::uint64_t seed, std::uint64_t maxFrames = kMaxFrames,
                 const FrameRunner& frame = {});
 
 // The run's line: "run 3 seed 3: level 4, score 1200, money 6000, boss won, 45231 frames".
@@ -59,6 +60,6 @@ std::string describe(std::uint64_t index, std::uint64_t seed, const Outcome& o);
 // or a --store that holds no store, kNotSaved when the store could not keep
 // the last changes.
 inline constexpr int kNotSaved = 3;
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int run(const host::GameSetup& setup, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace bot

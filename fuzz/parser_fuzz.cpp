@@ -8,15 +8,15 @@
 #include "host/headless/parser.h"
 #include "profile/Fields.h"
 #include "profile/SaveInformation.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 
 namespace {
 
 const host::headless::Vocabulary& vocabulary() {
-    static const std::vector<game::Field> fields = game::classWideFields();
+    static const std::vector<game::Field> fields = game::makeGame().fields;
     static const host::headless::Vocabulary v = [] {
         host::headless::Vocabulary v;
-        for (const host::SceneDef& s : game::scenes()) v.scenes.push_back(s.name);
+        for (const host::SceneDef& s : game::makeGame().scenes) v.scenes.push_back(s.name);
         v.keys = game::profileKeys();
         for (const char* k : host::Feel::kKeys) v.keys.push_back(k);
         v.fields = &fields;

@@ -18,7 +18,7 @@
 #include "host/prefs.h"
 #include "host/web.h"
 #include "profile/Fields.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     firstValues.restore();
 
     Bytes in(data, size);
-    static const std::vector<host::SceneDef> all = game::scenes();
+    static const std::vector<host::SceneDef> all = game::makeGame().scenes;
     const std::string scene = all[in.byte() % all.size()].name;
     host::MemoryPrefs prefs;
     profile(prefs, in);
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ads.setReady("video", adsByte & 4);
     ads.setResult(static_cast<host::ShowResult>((adsByte >> 3) % 3));
     host::RecordingWeb web;
-    host::Game game({prefs, ads, web}, game::scenes());
+    host::Game game({prefs, ads, web}, game::makeGame().scenes);
     game.random().reseed(in.word());
     game.loadScene(scene);
 

@@ -1,4 +1,5 @@
 #pragma once
+// host/: the small engine the game runs on (scenes, frame, physics, pointer, store, ads); it knows nothing of the game.
 // The rewarded-video advertising service. The game calls is-supported and
 // initialise when an ads user is created, and is-ready, placement content and
 // show in that order before every advert. The finish callback is run by the

@@ -1,11 +1,11 @@
 #include "level/MedicalBomb.h"
 
 #include "arena/CameraShaking.h"
-#include "arena/ParticleMediacl.h"
+#include "arena/EffectHolder.h"
 #include "host/game.h"
+#include "host/math.h"
 #include "host/prefs.h"
 #include "level/RedBomb.h"
-#include "profile/Saturate.h"
 #include "profile/SaveInformation.h"
 
 namespace game {
@@ -23,8 +23,8 @@ void MedicalBomb::onCollisionBegin(host::Object& other) {
         const std::int32_t stored = prefs().get("xHearts");
         // A lost run stays lost: no heart comes back to it.
         if (!RedBomb::lose && ((stored == 2 && RedBomb::lifes <= 1) || stored == 3)) {
-            RedBomb::lifes = addSat(RedBomb::lifes, 1);
-            SaveInformation::xHearts = addSat(SaveInformation::xHearts, 1);
+            RedBomb::lifes = host::addSat(RedBomb::lifes, 1);
+            SaveInformation::xHearts = host::addSat(SaveInformation::xHearts, 1);
         }
         object().destroy();
         if (host::Object* fx = find(ParticleMediacl::psMed)) game().emit(*fx, 150);

@@ -1,19 +1,19 @@
 #include "level/MoneyBomb.h"
 
 #include "arena/CameraShaking.h"
-#include "arena/MoneyParticle.h"
+#include "arena/EffectHolder.h"
 #include "host/game.h"
+#include "host/math.h"
 #include "host/prefs.h"
 #include "level/SpawnBombs.h"
 #include "level/TapCube.h"
-#include "profile/Saturate.h"
 
 namespace game {
 
 void MoneyBomb::onCollisionBegin(host::Object& other) {
     if (other.tag() != "Player" && other.tag() != "Barier") return;
-    plus = mulSat(SpawnBombs::level, random().range(300, 2499));
-    prefs().set("Money", addSat(prefs().get("Money"), plus));
+    plus = host::mulSat(SpawnBombs::level, random().range(300, 2499));
+    prefs().set("Money", host::addSat(prefs().get("Money"), plus));
     object().setShown(false);
     CameraShaking::shouldShake = true;
     if (host::Object* fx = find(MoneyParticle::psMoney)) game().emit(*fx, 200);

@@ -1,6 +1,6 @@
 #include "level/PauseButton.h"
 
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 
 namespace game {
 
@@ -16,14 +16,14 @@ void PauseButton::onStart() {
 }
 
 void PauseButton::onPointerPress() {
-    pressFeedback(&object(), kSmallStep);
+    host::pressFeedback(&object(), host::kSmallStep);
     if (i == 0) {
         pause = true;
         i = 1;
     }
 }
 
-void PauseButton::onPointerRelease() { releaseFeedback(&object(), kSmallStep); }
+void PauseButton::onPointerRelease() { host::releaseFeedback(&object(), host::kSmallStep); }
 
 void PauseButton::onFrame() {
     setShown(pauseTable, pause);

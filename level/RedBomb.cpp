@@ -1,13 +1,12 @@
 #include "level/RedBomb.h"
 
 #include "arena/CameraShaking.h"
-#include "arena/ParticleRed.h"
-#include "arena/ParticleRed2.h"
+#include "arena/EffectHolder.h"
 #include "host/game.h"
+#include "host/math.h"
 #include "host/prefs.h"
 #include "level/PauseButton.h"
 #include "level/SpawnBombs.h"
-#include "profile/Saturate.h"
 #include "profile/SaveInformation.h"
 
 namespace game {
@@ -30,7 +29,7 @@ void RedBomb::onCollisionBegin(host::Object& other) {
         game().cues().post("landing", object().position());
         // The lose menu books the score of the loss; what still lands after it
         // would show a score that was never paid.
-        if (!lose) SpawnBombs::score = addSat(SpawnBombs::score, 1);
+        if (!lose) SpawnBombs::score = host::addSat(SpawnBombs::score, 1);
         object().destroy();
         CameraShaking::shouldShake = true;
     }

@@ -1,15 +1,15 @@
 #include "level/ResumeButton.h"
 
 #include "host/game.h"
+#include "host/press.h"
 #include "level/PauseButton.h"
-#include "menus/PressFeedback.h"
 
 namespace game {
 
-void ResumeButton::onPointerPress() { pressFeedback(&object(), kSmallStep); }
+void ResumeButton::onPointerPress() { host::pressFeedback(&object(), host::kSmallStep); }
 
 void ResumeButton::onPointerRelease() {
-    releaseFeedback(&object(), kSmallStep);
+    host::releaseFeedback(&object(), host::kSmallStep);
     game().setTimeScale(1);
     PauseButton::i = 0;
     PauseButton::pause = false;

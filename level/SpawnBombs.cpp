@@ -14,8 +14,6 @@ namespace game {
 
 namespace {
 constexpr float kCaptionSeconds = 1.25f;
-constexpr float kSpawnHalfWidth = 7.84f;
-constexpr float kSpawnHeight = 6;
 }  // namespace
 
 void SpawnBombs::onStart() {

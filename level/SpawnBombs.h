@@ -7,8 +7,14 @@
 #include <vector>
 
 #include "host/script.h"
+#include "profile/SaveInformation.h"
 
 namespace game {
+
+// Where a falling bomb appears, from the waves or the bomb changer: above the
+// arena, anywhere across its width.
+inline constexpr float kSpawnHalfWidth = 7.84f;
+inline constexpr float kSpawnHeight = 6;
 
 class SpawnBombs : public host::Script {
 public:
@@ -18,7 +24,7 @@ public:
     static inline std::int32_t level = 0;
     // The main menu's request to play the tutorial again at the next run; it
     // ends with the tutorial's last page and is not stored.
-    static inline bool tutorialAgain = false;
+    static inline bool& tutorialAgain = SaveInformation::tutorialAgain;
     host::Ref levelText;  // text element
     host::Ref levText;
     host::Ref completeText;

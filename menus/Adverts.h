@@ -1,4 +1,5 @@
 #pragma once
+// menus/: buttons, the start scene, the main menu, both shops, the settings panel, the lose menu and adverts.
 // Starting the ads service and showing one advert, the same wherever the game plays one.
 #include <functional>
 #include <string>

@@ -1,15 +1,15 @@
 #include "menus/Button.h"
 
-#include "menus/PressFeedback.h"
+#include "host/press.h"
 
 namespace game {
 
 void Button::onPointerPress() {
-    pressFeedback(&object(), kSmallStep);
+    host::pressFeedback(&object(), host::kSmallStep);
 }
 
 void Button::onPointerRelease() {
-    releaseFeedback(&object(), kSmallStep);
+    host::releaseFeedback(&object(), host::kSmallStep);
 }
 
 }  // namespace game

@@ -1,13 +1,13 @@
 #pragma once
 // Back to the main menu, with time running again.
-#include "host/script.h"
+#include "menus/NavigationButton.h"
 
 namespace game {
 
-class ButtonHome : public host::Script {
+// The run's loss flag stays as it is.
+class ButtonHome : public NavigationButton {
 public:
-    void onPointerPress() override;
-    void onPointerRelease() override;
+    ButtonHome() : NavigationButton({.scene = "MainMenu", .clearsLoss = false, .timeRuns = true}) {}
 
     // What a release does: time runs again and the main menu loads.
     static void GoHome(host::Game& game);

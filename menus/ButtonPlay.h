@@ -1,13 +1,12 @@
 #pragma once
 // Plays the saved level again.
-#include "host/script.h"
+#include "menus/NavigationButton.h"
 
 namespace game {
 
-class ButtonPlay : public host::Script {
+class ButtonPlay : public NavigationButton {
 public:
-    void onPointerPress() override;
-    void onPointerRelease() override;
+    ButtonPlay() : NavigationButton({.scene = "1lvl"}) {}
 };
 
 }  // namespace game

@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "host/game.h"
+#include "host/math.h"
 #include "host/prefs.h"
+#include "host/press.h"
 #include "menus/ArrowButtonShop.h"
-#include "menus/BuyParticle.h"
-#include "menus/PressFeedback.h"
-#include "profile/Saturate.h"
+#include "menus/ShopEffects.h"
 #include "profile/SaveInformation.h"
 #include "profile/Texts.h"
 
@@ -25,14 +25,14 @@ void BuyButtonShop::needs(host::Needs& n) const {
 }
 
 void BuyButtonShop::onPointerPress() {
-    pressFeedback(&object(), kBuyStep);
+    host::pressFeedback(&object(), host::kBuyStep);
     ifHeartBuy();
     ifBigBarierBuy();
     ifChangerBuy();
     ifScalingBuy();
 }
 
-void BuyButtonShop::onPointerRelease() { releaseFeedback(&object(), kBuyStep); }
+void BuyButtonShop::onPointerRelease() { host::releaseFeedback(&object(), host::kBuyStep); }
 
 void BuyButtonShop::onFrame() {
     const std::int32_t money = prefs().get("Money");
@@ -82,7 +82,7 @@ void BuyButtonShop::notEnough() {
 void BuyButtonShop::book(const char* key, std::int32_t value, std::int32_t price) {
     prefs().set(key, value);
     setShown(notEnoughText, false);
-    SaveInformation::money = addSat(SaveInformation::money, -std::int64_t{price});
+    SaveInformation::money = host::addSat(SaveInformation::money, -std::int64_t{price});
     prefs().set("Money", SaveInformation::money);
     if (host::Object* burst = find(BuyParticle::psBuy)) game().emit(*burst, 200);
     game().cues().post("purchase", object().position());

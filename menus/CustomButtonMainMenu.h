@@ -1,13 +1,12 @@
 #pragma once
 // Opens the skin shop.
-#include "host/script.h"
+#include "menus/NavigationButton.h"
 
 namespace game {
 
-class CustomButtonMainMenu : public host::Script {
+class CustomButtonMainMenu : public NavigationButton {
 public:
-    void onPointerPress() override;
-    void onPointerRelease() override;
+    CustomButtonMainMenu() : NavigationButton({.scene = "CustomShop", .step = host::kMenuStep}) {}
 };
 
 }  // namespace game

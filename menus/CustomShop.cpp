@@ -3,7 +3,7 @@
 #include "host/game.h"
 #include "host/prefs.h"
 #include "menus/BuyBox.h"
-#include "menus/Skins.h"
+#include "profile/Skins.h"
 
 namespace game {
 

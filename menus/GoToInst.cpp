@@ -1,7 +1,7 @@
 #include "menus/GoToInst.h"
 
 #include "host/web.h"
-#include "scenes/settings.h"
+#include "profile/settings.h"
 
 namespace game {
 

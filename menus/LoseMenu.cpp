@@ -2,14 +2,14 @@
 
 #include "arena/TimeBomb.h"
 #include "host/game.h"
+#include "host/math.h"
 #include "host/prefs.h"
 #include "level/RedBomb.h"
 #include "level/SpawnBombs.h"
 #include "menus/Adverts.h"
-#include "profile/Saturate.h"
 #include "profile/SaveInformation.h"
 #include "profile/Texts.h"
-#include "scenes/settings.h"
+#include "profile/settings.h"
 
 namespace game {
 
@@ -33,12 +33,12 @@ void LoseMenu::onFrame() {
         game().cues().post("lost", {});
         const std::int32_t n = store.get("Attemps");
         setText(atText, withNumber("Attemps: ", n) + "/3");
-        store.set("Attemps", addSat(n, -1));
+        store.set("Attemps", host::addSat(n, -1));
         if (store.get("Deathes") > 3) {
             showAdvert(ads(), "video", &LoseMenu::HandleShowResult);
             store.set("Deathes", 0);
         }
-        store.set("Deathes", addSat(store.get("Deathes"), 1));
+        store.set("Deathes", host::addSat(store.get("Deathes"), 1));
         ++o;
     }
     setShown(scoreText, false);
@@ -51,7 +51,7 @@ void LoseMenu::onFrame() {
 
     const std::int32_t s = SpawnBombs::score;
     setText(scoreTxt, withNumber("Score: ", s));
-    plusWatchMon = mulSat(20, s);
+    plusWatchMon = host::mulSat(20, s);
     setText(wtchAdMOnText, withNumber("+ $", plusWatchMon));
     if (s > SaveInformation::highScore) {
         SaveInformation::highScore = s;
@@ -60,7 +60,7 @@ void LoseMenu::onFrame() {
     setText(highScoreText, withNumber("High Score: ", SaveInformation::highScore));
     SaveInformation::money = store.get("Money");
     if (i == 0) {
-        SaveInformation::money = addSat(SaveInformation::money, mulSat(5, s));
+        SaveInformation::money = host::addSat(SaveInformation::money, host::mulSat(5, s));
         ++i;
     }
     store.set("Money", SaveInformation::money);

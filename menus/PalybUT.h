@@ -1,13 +1,12 @@
 #pragma once
 // Plays the bomb levels again from level 1.
-#include "host/script.h"
+#include "menus/NavigationButton.h"
 
 namespace game {
 
-class PalybUT : public host::Script {
+class PalybUT : public NavigationButton {
 public:
-    void onPointerPress() override;
-    void onPointerRelease() override;
+    PalybUT() : NavigationButton({.scene = "1lvl", .fromLevelOne = true}) {}
 };
 
 }  // namespace game

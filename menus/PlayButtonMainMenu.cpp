@@ -2,8 +2,6 @@
 
 #include "host/game.h"
 #include "host/prefs.h"
-#include "level/RedBomb.h"
-#include "menus/PressFeedback.h"
 #include "profile/Texts.h"
 
 namespace game {
@@ -18,14 +16,6 @@ void PlayButtonMainMenu::needs(host::Needs& n) const {
 void PlayButtonMainMenu::onFrame() {
     setText(highScoreText, withNumber("High Score: ", prefs().get("HighScore")));
     setText(moneyText, withNumber("$ ", prefs().get("Money")));
-}
-
-void PlayButtonMainMenu::onPointerPress() { pressFeedback(&object(), kMenuStep); }
-
-void PlayButtonMainMenu::onPointerRelease() {
-    releaseFeedback(&object(), kMenuStep);
-    RedBomb::lose = false;
-    game().loadScene("1lvl");
 }
 
 }  // namespace game

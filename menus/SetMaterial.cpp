@@ -2,7 +2,7 @@
 
 #include "host/game.h"
 #include "host/prefs.h"
-#include "menus/Skins.h"
+#include "profile/Skins.h"
 
 namespace game {
 

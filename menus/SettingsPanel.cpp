@@ -3,8 +3,8 @@
 #include "host/feel.h"
 #include "host/game.h"
 #include "host/prefs.h"
+#include "host/press.h"
 #include "level/SpawnBombs.h"
-#include "menus/PressFeedback.h"
 
 namespace game {
 
@@ -27,17 +27,17 @@ void SettingsPanel::show() const {
     }
 }
 
-void SettingsButton::onPointerPress() { pressFeedback(&object(), kSmallStep); }
+void SettingsButton::onPointerPress() { host::pressFeedback(&object(), host::kSmallStep); }
 
 void SettingsButton::onPointerRelease() {
-    releaseFeedback(&object(), kSmallStep);
+    host::releaseFeedback(&object(), host::kSmallStep);
     SettingsPanel::open = true;
 }
 
-void SettingsClose::onPointerPress() { pressFeedback(&object(), kSmallStep); }
+void SettingsClose::onPointerPress() { host::pressFeedback(&object(), host::kSmallStep); }
 
 void SettingsClose::onPointerRelease() {
-    releaseFeedback(&object(), kSmallStep);
+    host::releaseFeedback(&object(), host::kSmallStep);
     SettingsPanel::open = false;
 }
 
@@ -51,10 +51,10 @@ bool SettingSwitch::on() const {
 
 void SettingSwitch::show() const { setText(caption, label + (on() ? ": on" : ": off")); }
 
-void SettingSwitch::onPointerPress() { pressFeedback(&object(), kSmallStep); }
+void SettingSwitch::onPointerPress() { host::pressFeedback(&object(), host::kSmallStep); }
 
 void SettingSwitch::onPointerRelease() {
-    releaseFeedback(&object(), kSmallStep);
+    host::releaseFeedback(&object(), host::kSmallStep);
     prefs().set(key, on() ? 0 : 1);
     show();
 }
@@ -63,10 +63,10 @@ void TutorialAgainButton::show() const {
     setText(caption, SpawnBombs::tutorialAgain ? "Tutorial: at the next Play" : "Show the tutorial again");
 }
 
-void TutorialAgainButton::onPointerPress() { pressFeedback(&object(), kSmallStep); }
+void TutorialAgainButton::onPointerPress() { host::pressFeedback(&object(), host::kSmallStep); }
 
 void TutorialAgainButton::onPointerRelease() {
-    releaseFeedback(&object(), kSmallStep);
+    host::releaseFeedback(&object(), host::kSmallStep);
     SpawnBombs::tutorialAgain = !SpawnBombs::tutorialAgain;
     show();
 }

@@ -1,13 +1,12 @@
 #pragma once
 // From the booster shop back to the main menu.
-#include "host/script.h"
+#include "menus/NavigationButton.h"
 
 namespace game {
 
-class ShopButton : public host::Script {
+class ShopButton : public NavigationButton {
 public:
-    void onPointerPress() override;
-    void onPointerRelease() override;
+    ShopButton() : NavigationButton({.scene = "MainMenu", .firstShopPage = true}) {}
 };
 
 }  // namespace game

@@ -1,13 +1,12 @@
 #pragma once
 // Opens the booster shop on its first page.
-#include "host/script.h"
+#include "menus/NavigationButton.h"
 
 namespace game {
 
-class ShopButtonMainMenu : public host::Script {
+class ShopButtonMainMenu : public NavigationButton {
 public:
-    void onPointerPress() override;
-    void onPointerRelease() override;
+    ShopButtonMainMenu() : NavigationButton({.scene = "Shop", .step = host::kMenuStep, .firstShopPage = true}) {}
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 #include "host/game.h"
 #include "menus/ArrowButtonShop.h"
-#include "menus/ShopList.h"
+#include "menus/ShopEffects.h"
 
 namespace game {
 

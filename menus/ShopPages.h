@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "host/game.h"
-#include "menus/ShopList.h"
+#include "menus/ShopEffects.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "menus/SoundButton.h"
 
 #include "host/prefs.h"
+#include "host/press.h"
 #include "host/session.h"
-#include "menus/PressFeedback.h"
 
 namespace game {
 
@@ -17,10 +17,10 @@ void SoundButton::onStart() { show(); }
 
 void SoundButton::onFrame() { show(); }
 
-void SoundButton::onPointerPress() { pressFeedback(&object(), kSmallStep); }
+void SoundButton::onPointerPress() { host::pressFeedback(&object(), host::kSmallStep); }
 
 void SoundButton::onPointerRelease() {
-    releaseFeedback(&object(), kSmallStep);
+    host::releaseFeedback(&object(), host::kSmallStep);
     prefs().set(host::Session::kSoundKey, on() ? 0 : 1);
     show();
 }

@@ -1,41 +1,36 @@
 #pragma once
-// The table of every class-wide field, by its "Class.field" text, for the
-// script driver and for tests that put the fields back to their first values.
-#include <cstdint>
-#include <string>
-#include <variant>
+// profile/: the game's lowest layer: the profile, its keys and rules, texts, skins, settings and the field table.
+// The table of every class-wide field of the game, by its "Class.field" text,
+// for the script driver and for tests that put the fields back to their first
+// values. Each folder lists its own classes' fields beside them (its
+// Fields.cpp); the table joins the lists.
 #include <vector>
 
-#include "host/math.h"
-#include "host/scene.h"
+#include "host/fields.h"
 
 namespace game {
 
-// Where a field lives; a handle field names an object of the current scene.
-using FieldPtr = std::variant<bool*, std::int32_t*, float*, host::Color*, host::Ref*>;
+using host::Field;
+using host::FieldPtr;
+using host::fieldText;
+using host::findField;
 
-struct Field {
-    std::string name;  // "SpawnBombs.score"
-    FieldPtr ptr;
-};
-
-// Every class-wide field of the game, in a fixed order.
+// Every class-wide field of the game, in a fixed order: the level's, the
+// menus', the profile's, the arena's, the boss fight's (joined where the game
+// is put together, scenes/Game.cpp).
 std::vector<Field> classWideFields();
-const Field* findField(const std::vector<Field>& fields, const std::string& name);
 
-// The values of every field, taken at a moment (for instance at program start).
-class FieldSnapshot {
+// Each folder's part of the table, added at the end of `out`.
+void levelFields(std::vector<Field>& out);
+void menusFields(std::vector<Field>& out);
+void profileFields(std::vector<Field>& out);
+void arenaFields(std::vector<Field>& out);
+void bossFields(std::vector<Field>& out);
+
+// The values of every class-wide field, taken at a moment (for instance at program start).
+class FieldSnapshot : public host::FieldSnapshot {
 public:
-    FieldSnapshot();  // takes the current values
-    void restore() const;
-
-private:
-    using Value = std::variant<bool, std::int32_t, float, host::Color, host::Ref>;
-    std::vector<std::pair<FieldPtr, Value>> values_;
+    FieldSnapshot() : host::FieldSnapshot(classWideFields()) {}
 };
-
-// The text the driver prints and compares for a field ("true", "12", "0.6",
-// "(1, 0.498, 0, 1)", an object's name or "null").
-std::string fieldText(const Field& f, const class host::Game* scene = nullptr);
 
 }  // namespace game

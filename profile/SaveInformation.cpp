@@ -4,8 +4,7 @@
 
 #include "host/game.h"
 #include "host/prefs.h"
-#include "level/SpawnBombs.h"
-#include "menus/Skins.h"
+#include "profile/Skins.h"
 
 namespace game {
 
@@ -48,7 +47,7 @@ void SaveInformation::onStart() {
     money = store.get("Money");
     xHearts = store.get("xHearts");
     // The tutorial asked for again changes nothing stored.
-    if (store.get("Attemps") <= 1 && !SpawnBombs::tutorialAgain) {
+    if (store.get("Attemps") <= 1 && !tutorialAgain) {
         store.set("Level", 1);
         store.set("Attemps", 3);
     }

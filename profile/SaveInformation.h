@@ -21,6 +21,9 @@ public:
     static inline std::int32_t highScore = 0;
     static inline std::int32_t money = 0;
     static inline std::int32_t xHearts = 0;
+    // The tutorial asked for again from the settings; kept here, where the
+    // attempts rule reads it, and named SpawnBombs::tutorialAgain in the level.
+    static inline bool tutorialAgain = false;
 
     void onStart() override;
 };

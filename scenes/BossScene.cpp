@@ -7,6 +7,7 @@
 // last word on the hit-point bar and the boss's roaming speed.
 #include "scenes/BossScene.h"
 
+#include <iterator>
 #include <string>
 
 #include "boss/Boss.h"
@@ -36,10 +37,8 @@ using host::Vec3;
 
 namespace {
 
-constexpr host::Color kBossOrange{1, 0.498f, 0, 1};
 constexpr host::Color kBeam{1, 0.2f, 0.25f, 0.85f};
 constexpr host::Color kSpike{0.75f, 0.75f, 0.8f, 1};
-constexpr float kCursorY = 2.9f;
 
 host::ObjectDef kinematic(host::ObjectDef d, host::ColliderShape shape, Vec2 size, std::string tag = "") {
     d.tag = std::move(tag);
@@ -129,19 +128,12 @@ void buildBossScene(host::Game& g) {
     outline.parent = boss.hpBaR;
     g.create(outline);
 
-    // The damage bar: its zones, widest first, and the cursor in front.
+    // The damage bar: its zones, widest first, each as wide as its damage
+    // borders, and the cursor in front.
     host::Object& damage = g.create(hidden(shape("damageBAr", {0, kCursorY, -1}, {10, 0.3f}, {0.8f, 0.2f, 0.2f, 1})));
-    struct Zone {
-        const char* name;
-        float width;
-        host::Color color;
-    };
-    static constexpr Zone zones[] = {{"damageZone200", 5.8f, {1, 0.55f, 0.1f, 1}},
-                                     {"damageZone250", 2.9f, {1, 0.9f, 0.2f, 1}},
-                                     {"damageZone300", 0.5f, {0.2f, 0.85f, 0.3f, 1}}};
     float zz = -0.01f;
-    for (const Zone& z : zones) {
-        host::ObjectDef d = shape(z.name, {0, 0, zz}, {z.width, 0.3f}, z.color);
+    for (auto z = std::rbegin(kDamageZones); z != std::rend(kDamageZones); ++z) {
+        host::ObjectDef d = shape(z->name, {0, 0, zz}, {2 * z->border, 0.3f}, z->color);
         d.parent = damage.ref();
         g.create(d);
         zz -= 0.01f;

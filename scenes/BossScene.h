@@ -1,4 +1,5 @@
 #pragma once
+// scenes/: the scene data, the controls and game::makeGame(), which puts the game together for an entry point.
 #include "host/game.h"
 
 namespace game {

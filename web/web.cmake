@@ -67,7 +67,7 @@ function(bombcube_web_targets)
   # no code at run time (the page's security policy allows none).
   set(page_js ${CMAKE_SOURCE_DIR}/host/webloop/page.js ${CMAKE_SOURCE_DIR}/host/webloop/page_open.js
       ${CMAKE_SOURCE_DIR}/host/webloop/page_close.js)
-  add_executable(bombcube_page ${CMAKE_SOURCE_DIR}/host/webloop/main.cpp ${CMAKE_SOURCE_DIR}/host/webloop/page_loop.cpp)
+  add_executable(bombcube_page ${CMAKE_SOURCE_DIR}/app/page.cpp ${CMAKE_SOURCE_DIR}/host/webloop/page_loop.cpp)
   add_dependencies(bombcube_page bombcube_font)
   target_link_libraries(bombcube_page PRIVATE bombcube_window)
   set_target_properties(bombcube_page PROPERTIES OUTPUT_NAME bombcube SUFFIX .js
@@ -81,7 +81,7 @@ function(bombcube_web_targets)
   set_property(TARGET bombcube_page APPEND PROPERTY LINK_DEPENDS ${font} ${page_js})
 
   # The icon, drawn by the game's painter.
-  add_executable(bombcube_icon ${CMAKE_SOURCE_DIR}/host/webloop/icon.cpp)
+  add_executable(bombcube_icon ${CMAKE_SOURCE_DIR}/app/icon.cpp)
   target_link_libraries(bombcube_icon PRIVATE bombcube_window)
   set_target_properties(bombcube_icon PROPERTIES OUTPUT_NAME bombcube-icon SUFFIX .js)
   target_link_options(bombcube_icon PRIVATE ${common_link} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)

@@ -25,8 +25,7 @@
 #include "host/sqlite_prefs.h"
 #include "host/web.h"
 #include "profile/Fields.h"
-#include "scenes/Controls.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ bool tap(host::Game& game, const char* name) {
 }
 
 bool setField(const char* name, bool value) {
-    static const std::vector<game::Field> fields = game::classWideFields();
+    static const std::vector<game::Field> fields = game::makeGame().fields;
     const game::Field* f = game::findField(fields, name);
     if (!f || !std::holds_alternative<bool*>(f->ptr)) return false;
     *std::get<bool*>(f->ptr) = value;
@@ -139,14 +138,14 @@ int main(int argc, char** argv) {
     host::SqlitePrefs prefs(store, host::SqlitePrefs::Origin::Given);
     host::sdl::HouseAds ads;
     host::RecordingWeb web;
-    host::Game game({prefs, ads, web}, game::scenes());
+    host::Game game({prefs, ads, web}, game::makeGame().scenes);
     game.random().reseed(1);
     if (!prepare(game, screen)) {
         std::fprintf(stderr, "bombcube_still: the game did not come to the %s screen\n", screen.c_str());
         return 1;
     }
     host::sdl::WindowOptions options;
-    options.controls = game::controls();
+    options.controls = game::makeGame().controls;
     options.frames = static_cast<std::uint64_t>(seconds * 60);
     // Tests and benchmarks share the display with other windows.
     options.pauseWhenUnfocused = false;

@@ -13,6 +13,7 @@
 
 #include "host/ads.h"
 #include "host/escape.h"
+#include "host/fields.h"
 #include "host/game.h"
 #include "host/headless/parser.h"
 #include "host/prefs.h"
@@ -20,11 +21,6 @@
 #include "host/session.h"
 #include "host/sqlite_prefs.h"
 #include "host/web.h"
-#include "profile/Fields.h"
-#include "profile/LoadRules.h"
-#include "profile/SaveInformation.h"
-#include "scenes/Controls.h"
-#include "scenes/Scenes.h"
 
 namespace host::headless {
 namespace {
@@ -74,15 +70,17 @@ std::string text(Color c) { return list({c.r, c.g, c.b, c.a}); }
 
 bool near(float got, float want, float tolerance) { return std::fabs(got - want) <= tolerance; }
 
-std::unique_ptr<Prefs> openStore(const std::optional<std::filesystem::path>& store, std::ostream& err) {
+std::unique_ptr<Prefs> openStore(const GameSetup& setup, const std::optional<std::filesystem::path>& store,
+                                 std::ostream& err) {
     if (!store) return std::make_unique<MemoryPrefs>();
 #ifdef __EMSCRIPTEN__
     // The browser build keeps its profile in IndexedDB and links no SQLite.
+    (void)setup;
     (void)err;
     throw RefusedStore("this build has no store file; --store needs the native build");
 #else
     auto file = std::make_unique<SqlitePrefs>(*store, SqlitePrefs::Origin::Given);
-    game::correctLoaded(*file, err);
+    if (setup.correctLoaded) setup.correctLoaded(*file, err);
     return file;
 #endif
 }
@@ -90,16 +88,17 @@ std::unique_ptr<Prefs> openStore(const std::optional<std::filesystem::path>& sto
 // One script against one fresh game.
 class Runner {
 public:
-    Runner(const Script& script, Prefs& prefs, std::ostream& out, const std::vector<game::Field>& fields,
+    Runner(const GameSetup& setup, const Script& script, Prefs& prefs, std::ostream& out,
            const Photographer& photographer, FrameWatch watch)
         : script_(script),
           out_(out),
-          fields_(fields),
+          setup_(setup),
+          fields_(setup.fields),
           photographer_(photographer),
           watch_(std::move(watch)),
           prefs_(prefs),
-          game_(Services{prefs_, ads_, web_}, game::scenes()),
-          session_(game_, game::controls()) {
+          game_(Services{prefs_, ads_, web_}, setup.scenes),
+          session_(game_, setup.controls) {
         game_.random().reseed(1);
     }
 
@@ -123,7 +122,7 @@ private:
         switch (c.op) {
         case Op::Seed: game_.random().reseed(c.seed); break;
         case Op::Pref: game_.prefs().set(c.name, static_cast<std::int32_t>(c.number)); break;
-        case Op::Start: game_.loadScene(game::startScene()); break;
+        case Op::Start: game_.loadScene(setup_.startScene); break;
         case Op::Load: game_.loadScene(c.name); break;
         case Op::Frames: frames(c.number); break;
         case Op::Press: {
@@ -447,7 +446,7 @@ private:
 
     void printFields(const Command& c) const {
         header(c, "fields");
-        for (const game::Field& f : fields_) out_ << "  " << f.name << ' ' << game::fieldText(f, &game_) << '\n';
+        for (const Field& f : fields_) out_ << "  " << f.name << ' ' << fieldText(f, &game_) << '\n';
     }
 
     void printObjects(const Command& c) const {
@@ -464,7 +463,8 @@ private:
 
     const Script& script_;
     std::ostream& out_;
-    const std::vector<game::Field>& fields_;
+    const GameSetup& setup_;
+    const std::vector<Field>& fields_;
     const Photographer& photographer_;
     FrameWatch watch_;
     Prefs& prefs_;
@@ -478,7 +478,7 @@ private:
 // Puts every class-wide field back as it was when the run began, before each
 // script and once more when the run ends.
 struct FieldsAtStart {
-    game::FieldSnapshot values;
+    FieldSnapshot values;
     ~FieldsAtStart() { values.restore(); }
 };
 
@@ -542,8 +542,8 @@ std::optional<std::string> readFile(const std::string& file, std::string& error)
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Photographer photographer,
-        FrameWatchMaker watch) {
+int run(const GameSetup& setup, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        Photographer photographer, FrameWatchMaker watch) {
     std::optional<std::filesystem::path> store;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -570,13 +570,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return kBadInput;
     }
 
-    FieldsAtStart start;  // before any game exists
-    const std::vector<game::Field> fields = game::classWideFields();
+    FieldsAtStart start{FieldSnapshot(setup.fields)};  // before any game exists
     Vocabulary vocabulary;
-    for (const SceneDef& s : game::scenes()) vocabulary.scenes.push_back(s.name);
-    vocabulary.keys = game::profileKeys();
+    for (const SceneDef& s : setup.scenes) vocabulary.scenes.push_back(s.name);
+    vocabulary.keys = setup.keys;
     for (const char* k : Feel::kKeys) vocabulary.keys.push_back(k);
-    vocabulary.fields = &fields;
+    vocabulary.fields = &setup.fields;
 
     // Every script is read before any runs.
     std::vector<Script> scripts;
@@ -600,7 +599,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         // The store outlives the game, which may still write to it as it goes.
         std::unique_ptr<Prefs> prefs;
         try {
-            prefs = openStore(store, err);
+            prefs = openStore(setup, store, err);
         } catch (const RefusedStore& e) {
             err << "bombcube: not using --store: " << e.what() << '\n';
             return kBadInput;
@@ -608,7 +607,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             err << "bombcube: cannot open the store " << shown(store->string()) << ": " << e.what() << '\n';
             return kBadInput;
         }
-        const int code = Runner(script, *prefs, out, fields, photographer, watch ? watch() : FrameWatch{}).run(err);
+        const int code = Runner(setup, script, *prefs, out, photographer, watch ? watch() : FrameWatch{}).run(err);
         // The store says in one line what it lost.
         if (!prefs->finish()) return kNotSaved;
         if (code != kAllHeld) return code;

@@ -1,4 +1,5 @@
 #pragma once
+// host/headless/: the script driver and its parser, which play driver scripts without a window.
 // The headless script driver: runs driver scripts against the game without a
 // window and reports whether every expectation held.
 //
@@ -49,6 +50,7 @@
 #include <vector>
 
 #include "host/drawn.h"
+#include "host/setup.h"
 
 namespace host {
 class Game;
@@ -82,7 +84,7 @@ inline constexpr int kBadInput = 2;
 // even when tried again at the end); this wins over 0 and 1.
 inline constexpr int kNotSaved = 3;
 
-// `args` are the words after --headless: [--store FILE] SCRIPT...
+// `setup` is the game the scripts play; `args` are the words after --headless: [--store FILE] SCRIPT...
 // Each script runs against a fresh game (an empty store in memory unless
 // --store, seed 1, the scripted ads service, every class-wide field back at its
 // value from when run() began). Returns kAllHeld when every expectation held,
@@ -95,7 +97,7 @@ inline constexpr int kNotSaved = 3;
 // file could not keep what a script wrote.
 // Dumps asked for by `print` go to out. The class-wide fields are left as run()
 // found them. `watch`, when given, makes each script's frame watch.
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Photographer photographer = {},
-        FrameWatchMaker watch = {});
+int run(const GameSetup& setup, const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        Photographer photographer = {}, FrameWatchMaker watch = {});
 
 }  // namespace host::headless

@@ -340,14 +340,14 @@ private:
         if (std::find(s.begin(), s.end(), word) == s.end()) throw Malformed{"unknown scene " + quoted(word)};
         return word;
     }
-    const game::Field& field(const std::string& word) const {
-        const game::Field* f = vocabulary_.fields ? game::findField(*vocabulary_.fields, word) : nullptr;
+    const Field& field(const std::string& word) const {
+        const Field* f = vocabulary_.fields ? findField(*vocabulary_.fields, word) : nullptr;
         if (!f) throw Malformed{"unknown field " + quoted(word)};
         return *f;
     }
 
     // The value words of a field, from w_[first] on; an expectation may give a range for an integer.
-    void fieldValue(Command& c, const game::Field& f, std::size_t first, bool expectation,
+    void fieldValue(Command& c, const Field& f, std::size_t first, bool expectation,
                     const std::string& usage) const {
         c.field = &f;
         if (std::holds_alternative<host::Color*>(f.ptr)) {

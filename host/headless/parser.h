@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "host/fields.h"
 #include "host/math.h"
-#include "profile/Fields.h"
 
 namespace host::headless {
 
@@ -65,7 +65,7 @@ struct Command {
     Op op = Op::Start;
     std::string name;   // object, key, scene, template, placement or address
     std::string extra;  // expected text, or the animator parameter
-    const game::Field* field = nullptr;
+    const Field* field = nullptr;
     FieldValue value;
     // Coordinates, scale or colour channels; nullopt where an axis is `*` or left out.
     std::array<std::optional<float>, 4> v{};
@@ -81,7 +81,7 @@ struct Command {
 struct Vocabulary {
     std::vector<std::string> scenes;
     std::vector<std::string> keys;
-    const std::vector<game::Field>* fields = nullptr;
+    const std::vector<Field>* fields = nullptr;
 };
 
 struct Script {

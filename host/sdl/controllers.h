@@ -1,4 +1,5 @@
 #pragma once
+// host/sdl/: the window: SDL events, the painter, sound, music, controllers and the house adverts.
 // Game controllers and the device's vibration in the window. Started after
 // the first frame shows (SDL's controller and haptic subsystems look through
 // the devices, which the first frame need not wait for). A controller's left

@@ -10,9 +10,6 @@
 #include <iostream>
 
 #include "host/prefs.h"
-#include "profile/LoadRules.h"
-#include "scenes/Controls.h"
-#include "scenes/Scenes.h"
 
 // The page's side (host/webloop/page.js).
 extern "C" {
@@ -28,12 +25,14 @@ void bombcube_page_purchased();
 
 namespace host::webloop {
 
-PageLoop::PageLoop(std::map<std::string, std::int32_t> records, bool kept)
-    : prefs_(std::make_unique<WebPrefs>(std::move(records), kept)) {
-    game::correctLoaded(*prefs_, std::cerr);
-    game_ = std::make_unique<Game>(Services{*prefs_, ads_, web_}, game::scenes());
-    game_->loadScene(game::startScene());
-    controls_ = game::controls();
+PageLoop::PageLoop(const GameSetup& setup, std::map<std::string, std::int32_t> records, bool kept)
+    : prefs_(std::make_unique<WebPrefs>(std::move(records), kept)),
+      correctLoaded_(setup.correctLoaded),
+      changedElsewhere_(setup.profileChangedElsewhere) {
+    if (correctLoaded_) correctLoaded_(*prefs_, std::cerr);
+    game_ = std::make_unique<Game>(Services{*prefs_, ads_, web_}, setup.scenes);
+    game_->loadScene(setup.startScene);
+    controls_ = setup.controls;
     session_ = std::make_unique<Session>(*game_, controls_);
     session_->advertShowing = [this] { return ads_.showing(); };
     committed_ = prefs_->transactions();
@@ -311,16 +310,13 @@ void PageLoop::letGo(bool commitFirst) {
 void PageLoop::takeBack(std::map<std::string, std::int32_t> records) {
     if (!ok_) return;
     prefs_->reload(std::move(records));
-    game::correctLoaded(*prefs_, std::cerr);
+    if (correctLoaded_) correctLoaded_(*prefs_, std::cerr);
     committed_ = prefs_->transactions();
     sync_ = {};
     failing_ = false;
     away_ = false;
-    // A run's copies of the profile (money, high score, hearts) were read at
-    // its start, before the other tab played: it ends, so nothing the other
-    // tab earned is written over with them.
-    const std::string& scene = game_->sceneName();
-    if (scene == "1lvl" || scene == "Boss") game_->loadScene("MainMenu");
+    // Copies of the profile read before the other tab played are let go.
+    if (changedElsewhere_) changedElsewhere_(*game_);
     // Back under the cover: the first tap shows the paused game.
     session_->foreground();
     wake();

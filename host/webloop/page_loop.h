@@ -1,11 +1,12 @@
 #pragma once
+// host/webloop/: the browser page's loop, the window's parts driven by the browser's animation frames.
 // The game in a browser page: the window's frame pacer, event router, painter
 // and letterbox driven by the browser's animation frames instead of a loop of
 // its own, with the profile in the page's IndexedDB (host/webloop/page.js).
 //
-// Use (host/webloop/main.cpp): once the page has read the profile's records
-// from IndexedDB, make one PageLoop and hand it to the browser's frame callback:
-//     auto loop = std::make_unique<PageLoop>(records, kept);
+// Use (app/page.cpp): once the page has read the profile's records from
+// IndexedDB, make one PageLoop and hand it to the browser's frame callback:
+//     auto loop = std::make_unique<PageLoop>(game::makeGame(), records, kept);
 //     emscripten_set_main_loop_arg(&PageLoop::onAnimationFrame, loop.release(), 0, 0);
 // It lives as long as the page does.
 #include <SDL.h>
@@ -17,7 +18,6 @@
 #include <string>
 
 #include "host/game.h"
-#include "host/session.h"
 #include "host/sdl/controllers.h"
 #include "host/sdl/events.h"
 #include "host/sdl/handles.h"
@@ -26,6 +26,8 @@
 #include "host/sdl/screen.h"
 #include "host/sdl/sound.h"
 #include "host/sdl/window.h"
+#include "host/session.h"
+#include "host/setup.h"
 #include "host/web.h"
 #include "host/webloop/sync_plan.h"
 #include "host/webloop/web_prefs.h"
@@ -34,9 +36,10 @@ namespace host::webloop {
 
 class PageLoop {
 public:
-    // `records`: the profile as read from IndexedDB; `kept` false to play
-    // from memory (the browser keeps no profile).
-    PageLoop(std::map<std::string, std::int32_t> records, bool kept);
+    // `setup` is the game the page plays; `records`: the profile as read
+    // from IndexedDB; `kept` false to play from memory (the browser keeps no
+    // profile).
+    PageLoop(const GameSetup& setup, std::map<std::string, std::int32_t> records, bool kept);
     ~PageLoop();
     PageLoop(const PageLoop&) = delete;
     PageLoop& operator=(const PageLoop&) = delete;
@@ -153,6 +156,8 @@ private:
     std::string music_;
     std::uint64_t feltAt_ = 0;  // the frame the device was last read in
     Controls controls_;
+    std::function<void(Prefs&, std::ostream&)> correctLoaded_;
+    std::function<void(Game&)> changedElsewhere_;
     bool upright_ = false;
     std::uint64_t unchanged_ = 0;  // pictures in a row left undrawn
     bool resting_ = false, tickPending_ = false;

@@ -15,7 +15,7 @@
 #include "host/web.h"
 #include "profile/Fields.h"
 #include "profile/SaveInformation.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ protected:
     host::MemoryPrefs prefs;
     host::ScriptedAds ads;
     host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
+    host::Game game{{prefs, ads, web}, game::makeGame().scenes};
 };
 
 TEST_F(BotGame, InvariantsNameTheBrokenKeyAndTheFrame) {
@@ -198,7 +198,7 @@ TEST(BotRun, PlaysFromAnEmptyStoreToTheBossWithEveryInvariantHeld) {
     for (std::uint64_t seed : {1u, 2u}) {
         fields.restore();
         host::MemoryPrefs prefs;
-        const bot::Outcome o = bot::playRun(prefs, seed);
+        const bot::Outcome o = bot::playRun(game::makeGame(), prefs, seed);
         EXPECT_FALSE(o.broken) << bot::describe(1, seed, o);
         EXPECT_FALSE(o.stuck) << bot::describe(1, seed, o);
         EXPECT_TRUE(o.road.bossReached) << bot::describe(1, seed, o);
@@ -212,9 +212,9 @@ TEST(BotRun, PlaysFromAnEmptyStoreToTheBossWithEveryInvariantHeld) {
 TEST(BotRun, SameSeedSameRun) {
     game::FieldSnapshot fields;
     host::MemoryPrefs a, b;
-    const bot::Outcome x = bot::playRun(a, 7);
+    const bot::Outcome x = bot::playRun(game::makeGame(), a, 7);
     fields.restore();
-    const bot::Outcome y = bot::playRun(b, 7);
+    const bot::Outcome y = bot::playRun(game::makeGame(), b, 7);
     EXPECT_EQ(bot::describe(1, 7, x), bot::describe(1, 7, y));
     EXPECT_EQ(a.all(), b.all());
     fields.restore();
@@ -229,7 +229,7 @@ TEST(BotRun, ABrokenInvariantStopsTheRunWithItsFrameAndKey) {
         if (g.frameCount() == 900) g.prefs().set("xScalings", -1);
         return true;
     };
-    const bot::Outcome o = bot::playRun(prefs, 3, bot::kMaxFrames, faulty);
+    const bot::Outcome o = bot::playRun(game::makeGame(), prefs, 3, bot::kMaxFrames, faulty);
     ASSERT_TRUE(o.broken);
     EXPECT_EQ(o.broken->key, "xScalings");
     EXPECT_EQ(o.broken->frame, 900u);
@@ -242,7 +242,7 @@ TEST(BotRun, ABrokenInvariantStopsTheRunWithItsFrameAndKey) {
 TEST(BotRun, AStuckRunEndsAtTheFrameLimit) {
     game::FieldSnapshot fields;
     host::MemoryPrefs prefs;
-    const bot::Outcome o = bot::playRun(prefs, 1, 300);
+    const bot::Outcome o = bot::playRun(game::makeGame(), prefs, 1, 300);
     EXPECT_TRUE(o.stuck);
     EXPECT_FALSE(o.broken);
     EXPECT_EQ(o.frames, 300u);

@@ -13,6 +13,7 @@
 #include "host/headless/driver.h"
 #include "host/headless/parser.h"
 #include "profile/Fields.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
 
     static Result run(const std::vector<std::string>& args) {
         std::ostringstream out, err;
-        const int code = host::headless::run(args, out, err);
+        const int code = host::headless::run(game::makeGame(), args, out, err);
         return {code, out.str(), err.str()};
     }
 
@@ -57,7 +58,7 @@ protected:
 };
 
 std::string fieldNow(const std::string& name) {
-    const auto fields = game::classWideFields();
+    const auto fields = game::makeGame().fields;
     const game::Field* f = game::findField(fields, name);
     return f ? game::fieldText(*f) : "(no such field)";
 }
@@ -303,7 +304,7 @@ TEST_F(Driver, PixelsAreReadInViewUnitsOffTheLastScreenshot) {
     };
     auto runWith = [&](const std::string& text) {
         std::ostringstream out, err;
-        const int code = host::headless::run({script("p.play", text)}, out, err, photographer);
+        const int code = host::headless::run(game::makeGame(), {script("p.play", text)}, out, err, photographer);
         return Result{code, out.str(), err.str()};
     };
     const Result held = runWith(
@@ -334,7 +335,7 @@ TEST_F(Driver, ApartHoldsWhenNoTwoDrawnBoxesMeet) {
     };
     auto runWith = [&](const std::string& text) {
         std::ostringstream out, err;
-        const int code = host::headless::run({script("a.play", text)}, out, err, photographer);
+        const int code = host::headless::run(game::makeGame(), {script("a.play", text)}, out, err, photographer);
         return Result{code, out.str(), err.str()};
     };
     EXPECT_EQ(runWith("load 1lvl\nframes 1\nscreenshot clear.png\nexpect apart\n").code, kAllHeld);
@@ -529,6 +530,41 @@ TEST_F(Driver, EachScriptGetsAFreshGameAndTheFieldsComeBack) {
     EXPECT_EQ(r.err, second + ":4: expected scene 1lvl, got no scene\n");
     EXPECT_EQ(fieldNow("PolAnimation.firstWALLcolor"), before);
     EXPECT_EQ(fieldNow("RedBomb.lose"), loseBefore);
+}
+
+// Every field the game registers is one the driver can name, and every one a
+// script changes is back at its first value for the next script and after the run.
+TEST_F(Driver, EveryFieldIsKnownAndPutBackBetweenScripts) {
+    const host::GameSetup setup = game::makeGame();
+    ASSERT_EQ(setup.fields.size(), 63u);  // the table's size: a field dropped at link time shows here
+    std::string change, back;
+    std::vector<std::string> firstValues;
+    for (const game::Field& f : setup.fields) {
+        const std::string now = game::fieldText(f);
+        firstValues.push_back(now);
+        std::string other, want = now;
+        if (std::holds_alternative<bool*>(f.ptr)) {
+            other = now == "true" ? "false" : "true";
+        } else if (std::holds_alternative<std::int32_t*>(f.ptr)) {
+            other = now == "7" ? "8" : "7";
+        } else if (std::holds_alternative<float*>(f.ptr)) {
+            other = now == "0.5" ? "0.25" : "0.5";
+        } else if (auto* c = std::get_if<host::Color*>(&f.ptr)) {
+            other = "0.125 0.25 0.375 0.5";
+            want = std::to_string((*c)->r) + " " + std::to_string((*c)->g) + " " + std::to_string((*c)->b) + " " +
+                   std::to_string((*c)->a);
+        }
+        if (!other.empty()) {
+            change += "set " + f.name + " " + other + "\nexpect field " + f.name + " " + other + "\n";
+        } else {
+            change += "load 1lvl\nframes 1\n";  // a handle the game sets: the level sets some
+        }
+        back += "expect field " + f.name + " " + want + "\n";
+    }
+    const Result r = run({script("change.play", change), script("back.play", back)});
+    EXPECT_EQ(r.code, kAllHeld) << r.err;
+    for (std::size_t i = 0; i < setup.fields.size(); ++i)
+        EXPECT_EQ(game::fieldText(setup.fields[i]), firstValues[i]) << setup.fields[i].name;
 }
 
 TEST_F(Driver, StopsAtTheFirstFailure) {

@@ -11,6 +11,7 @@
 
 #include "host/game.h"
 #include "host/headless/driver.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct FrameWatch : testing::Test {
         std::ofstream(file, std::ios::binary) << text;
         std::ostringstream out;
         err.str({});
-        return host::headless::run({file.string()}, out, err, {}, maker);
+        return host::headless::run(game::makeGame(), {file.string()}, out, err, {}, maker);
     }
     fs::path file;
     std::ostringstream err;

@@ -17,9 +17,8 @@
 #include "host/session.h"
 #include "host/web.h"
 #include "profile/Fields.h"
-#include "scenes/Controls.h"
+#include "scenes/Game.h"
 #include "scenes/Recordings.h"
-#include "scenes/Scenes.h"
 
 namespace {
 
@@ -43,11 +42,11 @@ TEST(LongRecording, FortyFiveMinutesOfPointerMovesReplay) {
     std::string text;
     std::uint64_t played = 0;
     {
-        host::Game game({prefs, ads, web}, game::scenes());
+        host::Game game({prefs, ads, web}, game::makeGame().scenes);
         game.random().reseed(9);
         host::Recording recording;
         game::beginRecording(recording, 9, prefs, "1lvl");
-        host::Session session(game, game::controls());
+        host::Session session(game, game::makeGame().controls);
         session.setInputLog(&recording);
         session.setViewport(1280, 720);
         game.loadScene("1lvl");
@@ -85,7 +84,7 @@ TEST(LongRecording, FortyFiveMinutesOfPointerMovesReplay) {
 
     fields.restore();  // a fresh program starts with every field at its first value
     std::ostringstream out, err;
-    EXPECT_EQ(host::headless::run({file.string()}, out, err), host::headless::kAllHeld) << err.str();
+    EXPECT_EQ(host::headless::run(game::makeGame(), {file.string()}, out, err), host::headless::kAllHeld) << err.str();
     fields.restore();
     fs::remove_all(dir);
 }

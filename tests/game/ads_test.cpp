@@ -20,7 +20,7 @@
 #include "menus/WatchAddButton.h"
 #include "profile/Fields.h"
 #include "profile/SaveInformation.h"
-#include "scenes/settings.h"
+#include "profile/settings.h"
 
 namespace {
 

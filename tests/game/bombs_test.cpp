@@ -21,7 +21,7 @@
 #include "level/TapCube.h"
 #include "profile/Fields.h"
 #include "profile/SaveInformation.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 #include "tests/game/level_scene_test.h"
 #include "tests/host/probe.h"
 
@@ -35,7 +35,7 @@ using host::Vec3;
 struct Level {
     game::FieldSnapshot fieldsBefore;
     probe::Log log;
-    probe::Rig rig{log, game::scenes()};
+    probe::Rig rig{log, game::makeGame().scenes};
     std::map<std::string, std::int64_t> base;
 
     Level() {

@@ -15,6 +15,7 @@
 #include "level/RedBomb.h"
 #include "level/SpawnBombs.h"
 #include "profile/SaveInformation.h"
+#include "scenes/Game.h"
 #include "scenes/LevelScene.h"
 #include "tests/game/level_scene_test.h"
 
@@ -209,7 +210,7 @@ TEST(BoosterButtons, ARealPressOnEachButtonSpendsItsStock) {
         prefs.set(c.key, 2);
         host::ScriptedAds ads;
         host::RecordingWeb web;
-        host::Game game{{prefs, ads, web}, game::scenes()};
+        host::Game game{{prefs, ads, web}, game::makeGame().scenes};
         // The scene data is complete: nothing is named missing when it is built.
         testing::internal::CaptureStderr();
         game.loadScene("1lvl");

@@ -23,8 +23,8 @@
 #include "host/prefs.h"
 #include "host/web.h"
 #include "profile/Fields.h"
-#include "scenes/Scenes.h"
-#include "scenes/settings.h"
+#include "profile/settings.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -91,8 +91,28 @@ protected:
     host::MemoryPrefs prefs;
     host::ScriptedAds ads;
     host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
+    host::Game game{{prefs, ads, web}, game::makeGame().scenes};
 };
+
+// The bar a player aims at is the bar that deals the damage: each drawn zone's
+// edges, relative to the bar's middle, are where its damage ends.
+TEST_F(BossSceneTest, EachDrawnDamageZoneEndsAtItsDamageBorder) {
+    const host::Object& bar = named("damageBAr");
+    for (const char* zone : {"damageZone300", "damageZone250", "damageZone200"}) {
+        SCOPED_TRACE(zone);
+        host::Object& z = named(zone);
+        ASSERT_NE(z.renderer(), nullptr);
+        const float half = z.renderer()->size().x * z.worldScale().x / 2;
+        const float middle = z.position().x - bar.position().x;
+        const std::int32_t damage = std::stoi(std::string(zone).substr(std::string("damageZone").size()));
+        for (const float edge : {middle - half, middle + half}) {
+            const float inward = std::nextafter(edge, middle), outward = std::nextafter(edge, edge + (edge - middle));
+            EXPECT_EQ(Boss::damageAt(edge), 0) << "edge " << edge;
+            EXPECT_EQ(Boss::damageAt(inward), damage) << "inside edge " << edge;
+            EXPECT_LT(Boss::damageAt(outward), damage) << "outside edge " << edge;
+        }
+    }
+}
 
 TEST_F(BossSceneTest, AStageFourHitLogsTheNewHitPoints) {
     fight(4);

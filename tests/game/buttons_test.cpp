@@ -30,7 +30,7 @@
 #include "menus/ShopButton.h"
 #include "menus/ShopButtonMainMenu.h"
 #include "profile/Fields.h"
-#include "scenes/settings.h"
+#include "profile/settings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "host/prefs.h"
 #include "host/web.h"
 #include "profile/Fields.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 
 namespace tutorial {
 
@@ -40,7 +40,7 @@ protected:
     host::MemoryPrefs prefs;
     host::ScriptedAds ads;
     host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
+    host::Game game{{prefs, ads, web}, game::makeGame().scenes};
 };
 
 }  // namespace tutorial

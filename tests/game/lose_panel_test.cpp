@@ -9,7 +9,7 @@
 #include "level/PauseButton.h"
 #include "level/RedBomb.h"
 #include "profile/Fields.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(LosePanel, APressOnItDoesNotReachThePausePanelBelow) {
     prefs.set("Level", 1);
     host::ScriptedAds ads;
     host::RecordingWeb web;
-    host::Game game({prefs, ads, web}, game::scenes());
+    host::Game game({prefs, ads, web}, game::makeGame().scenes);
     game.loadScene("1lvl");
     game.frame();
 

@@ -15,8 +15,7 @@
 #include "host/web.h"
 #include "level/RedBomb.h"
 #include "profile/Fields.h"
-#include "scenes/Controls.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -27,8 +26,8 @@ struct Scenes : testing::Test {
     host::MemoryPrefs prefs;
     host::ScriptedAds ads;
     host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
-    host::Session session{game, game::controls()};
+    host::Game game{{prefs, ads, web}, game::makeGame().scenes};
+    host::Session session{game, game::makeGame().controls};
 };
 
 TEST_F(Scenes, TheBackKeyQuitsFromTheStartScreenAndTheMainMenuOnly) {
@@ -37,7 +36,7 @@ TEST_F(Scenes, TheBackKeyQuitsFromTheStartScreenAndTheMainMenuOnly) {
     for (const auto& [scene, quits] : {std::pair{"Intro", true}, std::pair{"MainMenu", true}, std::pair{"1lvl", false},
                                        std::pair{"Shop", false}, std::pair{"CustomShop", false},
                                        std::pair{"Information", false}, std::pair{"Boss", false}}) {
-        host::Session s(game, game::controls());
+        host::Session s(game, game::makeGame().controls);
         game.loadScene(scene);
         s.frame();
         s.key(host::HardKey::Back);

@@ -11,18 +11,19 @@
 #include <variant>
 #include <vector>
 
-#include "arena/ParticleRed.h"
+#include "arena/EffectHolder.h"
 #include "boss/Boss.h"
 #include "host/ads.h"
 #include "host/game.h"
+#include "host/math.h"
 #include "host/prefs.h"
 #include "host/web.h"
 #include "level/PlayerMovingCube.h"
 #include "level/RedBomb.h"
 #include "level/SpawnBombs.h"
 #include "profile/Fields.h"
-#include "profile/Saturate.h"
 #include "profile/SaveInformation.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -32,13 +33,13 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 // ---------------------------------------------------------------- saturating sums
 
 TEST(Saturate, StopsAtTheThirtyTwoBitLimits) {
-    EXPECT_EQ(game::saturate(0), 0);
-    EXPECT_EQ(game::saturate(kMax), kMax);
-    EXPECT_EQ(game::saturate(std::int64_t{kMax} + 1), kMax);
-    EXPECT_EQ(game::saturate(std::numeric_limits<std::int64_t>::max()), kMax);
-    EXPECT_EQ(game::saturate(kMin), kMin);
-    EXPECT_EQ(game::saturate(std::int64_t{kMin} - 1), kMin);
-    EXPECT_EQ(game::saturate(std::numeric_limits<std::int64_t>::min()), kMin);
+    EXPECT_EQ(host::saturate(0), 0);
+    EXPECT_EQ(host::saturate(kMax), kMax);
+    EXPECT_EQ(host::saturate(std::int64_t{kMax} + 1), kMax);
+    EXPECT_EQ(host::saturate(std::numeric_limits<std::int64_t>::max()), kMax);
+    EXPECT_EQ(host::saturate(kMin), kMin);
+    EXPECT_EQ(host::saturate(std::int64_t{kMin} - 1), kMin);
+    EXPECT_EQ(host::saturate(std::numeric_limits<std::int64_t>::min()), kMin);
 }
 
 TEST(Saturate, SumsAndProductsThatWouldWrapStopInstead) {
@@ -53,7 +54,7 @@ TEST(Saturate, SumsAndProductsThatWouldWrapStopInstead) {
                           Case{1, std::numeric_limits<std::int64_t>::max(), kMax},
                           Case{-1, std::numeric_limits<std::int64_t>::min(), kMin},
                           Case{kMin, std::int64_t{1} << 33, kMax}, Case{kMax, -(std::int64_t{1} << 33), kMin}})
-        EXPECT_EQ(game::addSat(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(host::addSat(c.a, c.b), c.sum) << c.a << " + " << c.b;
 
     struct Product {
         std::int32_t a, b, product;
@@ -61,7 +62,7 @@ TEST(Saturate, SumsAndProductsThatWouldWrapStopInstead) {
     for (const Product& c : {Product{4, 2499, 9996}, Product{-3, 7, -21}, Product{65536, 65536, kMax},
                              Product{65536, -65536, kMin}, Product{kMin, -1, kMax}, Product{kMin, 1, kMin},
                              Product{kMax, 0, 0}})
-        EXPECT_EQ(game::mulSat(c.a, c.b), c.product) << c.a << " * " << c.b;
+        EXPECT_EQ(host::mulSat(c.a, c.b), c.product) << c.a << " * " << c.b;
 }
 
 // ---------------------------------------------------------------- the profile loader
@@ -241,7 +242,7 @@ TEST(Fields, EveryFieldIsThereOnceWithItsType) {
         {"wall1Animation.wall2Rend", Kind::Handle},
         {"Wall2Animation.wall1Rend", Kind::Handle},
     };
-    const auto fields = game::classWideFields();
+    const auto fields = game::makeGame().fields;
     EXPECT_EQ(fields.size(), want.size());
     std::set<std::string> names;
     std::set<const void*> places;
@@ -302,7 +303,7 @@ TEST(FieldSnapshot, RestorePutsBackEveryKindAsTaken) {
 
 TEST(FieldText, EachKindReadsAsTheDriverComparesIt) {
     const game::FieldSnapshot atStart;
-    const auto fields = game::classWideFields();
+    const auto fields = game::makeGame().fields;
     auto text = [&](const std::string& name, const host::Game* scene = nullptr) {
         const game::Field* f = game::findField(fields, name);
         return f ? game::fieldText(*f, scene) : "no field " + name;

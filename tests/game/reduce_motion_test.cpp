@@ -13,7 +13,7 @@
 #include "host/prefs.h"
 #include "host/web.h"
 #include "profile/Fields.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ Ending play(std::int32_t level, const char* scene, int frames, bool calm) {
     prefs.set("Level", level);
     prefs.set("xHearts", 3);
     if (calm) prefs.set("ReduceMotion", 1);
-    host::Game game{{prefs, ads, web}, game::scenes()};
+    host::Game game{{prefs, ads, web}, game::makeGame().scenes};
     game.random().reseed(7);
     game.loadScene(scene);
     Ending e;

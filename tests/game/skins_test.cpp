@@ -11,7 +11,7 @@
 #include "host/prefs.h"
 #include "host/web.h"
 #include "menus/SetMaterial.h"
-#include "menus/Skins.h"
+#include "profile/Skins.h"
 #include "scenes/SkinMaterials.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "arena/CameraShaking.h"
-#include "arena/ParticleTimeBomb.h"
+#include "arena/EffectHolder.h"
 #include "arena/TimeBomb.h"
 #include "arena/TimePanelAnimation.h"
 #include "host/ads.h"

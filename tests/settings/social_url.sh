@@ -19,7 +19,7 @@ configure() {  # folder [cache settings...]
 }
 expect() {  # folder address
     got=$(sed -n 's/^BOMBCUBE_SOCIAL_URL:STRING=//p' "$scratch/$1/CMakeCache.txt")
-    compiled=$(sed -n 's/.*kSocialPageUrl = "\(.*\)";/\1/p' "$scratch/$1/generated/scenes/settings.h")
+    compiled=$(sed -n 's/.*kSocialPageUrl = "\(.*\)";/\1/p' "$scratch/$1/generated/profile/settings.h")
     if [ "$got" != "$2" ] || [ "$compiled" != "$2" ]; then
         echo "$1: expected $2, cached '$got', compiled '$compiled'"
         fail=1

@@ -19,8 +19,8 @@
 #include "host/web.h"
 #include "menus/ArrowButtonShop.h"
 #include "profile/Fields.h"
-#include "scenes/Scenes.h"
-#include "scenes/settings.h"
+#include "profile/settings.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ struct MenusWindow : testing::Test {
 
 TEST_F(MenusWindow, StartsOnTheStartSceneAndEveryMenuAnswersClicksWhereItIsDrawn) {
     shot = dir / "shot.png";
-    host::Game game({prefs, ads, web}, game::scenes());
-    game.loadScene(game::startScene());
+    host::Game game({prefs, ads, web}, game::makeGame().scenes);
+    game.loadScene(game::makeGame().startScene);
 
     // The cube takes the click through the cover over it; the fade begins.
     clickAt(game, {0.5f, -0.5f});

@@ -24,8 +24,7 @@
 #include "host/sdl/window.h"
 #include "host/web.h"
 #include "profile/Fields.h"
-#include "scenes/Controls.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -105,7 +104,7 @@ struct Rig {
     host::MemoryPrefs prefs;
     host::sdl::HouseAds ads;
     host::RecordingWeb web;
-    host::Game game{{prefs, ads, web}, game::scenes()};
+    host::Game game{{prefs, ads, web}, game::makeGame().scenes};
     Output out;
     Screen screen;
     bool covered = false;
@@ -128,7 +127,7 @@ TEST_F(ScreenTest, AStillScreenIsDrawnOnceWhileItsFramesRunOn) {
         if (screen == "pause") r.tap("PauseButton");
         if (screen == "lose") {
             // The run is lost as when the last heart goes.
-            *std::get<bool*>(game::findField(game::classWideFields(), "RedBomb.lose")->ptr) = true;
+            *std::get<bool*>(game::findField(game::makeGame().fields, "RedBomb.lose")->ptr) = true;
         }
         ASSERT_TRUE(r.settle()) << "never still";
         const std::uint64_t drawn = r.screen.drawn(), frames = r.game.frameCount();
@@ -254,7 +253,7 @@ TEST_F(ScreenTest, TheWindowPresentsAStillMenuOnceAndKeepsSixtyGameFramesASecond
     host::MemoryPrefs prefs;
     host::sdl::HouseAds ads;
     host::RecordingWeb web;
-    host::Game game({prefs, ads, web}, game::scenes());
+    host::Game game({prefs, ads, web}, game::makeGame().scenes);
     game.loadScene("MainMenu");
     for (int i = 0; i < 240; ++i) game.frame();
     TestClock clock;
@@ -263,7 +262,7 @@ TEST_F(ScreenTest, TheWindowPresentsAStillMenuOnceAndKeepsSixtyGameFramesASecond
     options.software = true;
     options.sound = false;
     options.clock = &clock;
-    options.controls = game::controls();
+    options.controls = game::makeGame().controls;
     options.pauseWhenUnfocused = false;
     options.frames = 600;
     // A click on the play button at frame 400: held, it darkens.

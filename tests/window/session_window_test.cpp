@@ -19,9 +19,8 @@
 #include "host/web.h"
 #include "level/PauseButton.h"
 #include "profile/Fields.h"
-#include "scenes/Controls.h"
+#include "scenes/Game.h"
 #include "scenes/Recordings.h"
-#include "scenes/Scenes.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ struct SessionWindow : testing::Test {
         options.renderer = host::sdl::RendererChoice::Software;
         options.sound = false;
         options.clock = &clock;
-        options.controls = game::controls();
+        options.controls = game::makeGame().controls;
         options.pauseWhenUnfocused = false;
     }
     void TearDown() override { fields.restore(); }
@@ -86,7 +85,7 @@ struct SessionWindow : testing::Test {
 };
 
 TEST_F(SessionWindow, TheBackgroundPausesCommitsStopsTimeAndReturnsUnderACoverUntilATap) {
-    host::Game game({prefs, ads, web}, game::scenes());
+    host::Game game({prefs, ads, web}, game::makeGame().scenes);
     game.loadScene("1lvl");
     struct Seen {
         bool paused = false, panel = false, frozen = false, committed = false;
@@ -155,7 +154,7 @@ TEST_F(SessionWindow, TheBackgroundPausesCommitsStopsTimeAndReturnsUnderACoverUn
 }
 
 TEST_F(SessionWindow, ARecordedSessionReplaysHeadlessToTheStateTheWindowEndedIn) {
-    host::Game game({prefs, ads, web}, game::scenes());
+    host::Game game({prefs, ads, web}, game::makeGame().scenes);
     game.random().reseed(42);
     host::Recording recording;
     game::beginRecording(recording, 42, prefs, "1lvl");
@@ -207,7 +206,7 @@ TEST_F(SessionWindow, ARecordedSessionReplaysHeadlessToTheStateTheWindowEndedIn)
         std::ofstream(file) << script;
         fields.restore();  // a fresh program starts with every field at its first value
         std::ostringstream out, err;
-        const int code = host::headless::run({file.string()}, out, err);
+        const int code = host::headless::run(game::makeGame(), {file.string()}, out, err);
         return std::pair{code, err.str()};
     };
     const auto [code, err] = replay(text);
@@ -250,7 +249,7 @@ SDL_Event padAxis(Uint8 axis, Sint16 value) {
 }
 
 TEST_F(SessionWindow, KeysAndAControllerAreRecordedAndReplayHeadlessToTheSameEnd) {
-    host::Game game({prefs, ads, web}, game::scenes());
+    host::Game game({prefs, ads, web}, game::makeGame().scenes);
     game.random().reseed(42);
     host::Recording recording;
     game::beginRecording(recording, 42, prefs, "1lvl");
@@ -287,7 +286,7 @@ TEST_F(SessionWindow, KeysAndAControllerAreRecordedAndReplayHeadlessToTheSameEnd
         std::ofstream(file) << script;
         fields.restore();
         std::ostringstream out, err;
-        const int code = host::headless::run({file.string()}, out, err);
+        const int code = host::headless::run(game::makeGame(), {file.string()}, out, err);
         return std::pair{code, err.str()};
     };
     const auto [code, err] = replay(text);

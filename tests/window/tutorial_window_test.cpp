@@ -15,7 +15,7 @@
 #include "host/sdl/window.h"
 #include "host/web.h"
 #include "profile/Fields.h"
-#include "scenes/Scenes.h"
+#include "scenes/Game.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ struct TutorialWindow : testing::Test {
 };
 
 TEST_F(TutorialWindow, ShowsTheFirstPageAndTurnsItOnAClick) {
-    host::Game game({prefs, ads, web}, game::scenes());
+    host::Game game({prefs, ads, web}, game::makeGame().scenes);
     game.loadScene("1lvl");
 
     host::sdl::WindowOptions first;

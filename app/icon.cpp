@@ -1,3 +1,4 @@
+// app/: the entry points: the program (main.cpp), the browser page (page.cpp) and the icon tool.
 // bombcube-icon SIZE FILE: draws the game's icon (the gold cube on its floor
 // under a falling red bomb) with the game's own painter, SIZE × SIZE pixels,
 // and writes its pixels to FILE as raw RGBA rows (web/site.py makes the PNG).

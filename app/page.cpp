@@ -10,6 +10,7 @@
 
 #include "host/webloop/page_loop.h"
 #include "host/webloop/web_prefs.h"
+#include "scenes/Game.h"
 
 using host::webloop::PageLoop;
 
@@ -22,7 +23,7 @@ extern "C" {
 
 // The profile was read (kept: whether the browser keeps it at all); `records` as web_prefs.h writes them.
 EMSCRIPTEN_KEEPALIVE void bombcube_start(const char* records, int kept) {
-    auto loop = std::make_unique<PageLoop>(host::webloop::parseRecords(records), kept != 0);
+    auto loop = std::make_unique<PageLoop>(game::makeGame(), host::webloop::parseRecords(records), kept != 0);
     if (!loop->ok()) return;
     // The loop lives as long as the page; a page is closed, never torn down.
     PageLoop* raw = loop.release();

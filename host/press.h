@@ -4,25 +4,25 @@
 #include "host/game.h"
 #include "host/scene.h"
 
-namespace game {
+namespace host {
 
-inline void pressFeedback(host::Object* o, float step) {
+inline void pressFeedback(Object* o, float step) {
     if (!o) return;
     o->game().cues().post("press", o->position());
-    const host::Vec3 s = o->localScale();
+    const Vec3 s = o->localScale();
     o->setLocalScale({s.x + step, s.y + step, 1});
 }
 
-inline void releaseFeedback(host::Object* o, float step) {
+inline void releaseFeedback(Object* o, float step) {
     if (!o) return;
-    const host::Vec3 s = o->localScale();
+    const Vec3 s = o->localScale();
     o->setLocalScale({s.x - step, s.y - step, 1});
 }
 
-// The steps of the game's buttons.
+// The steps buttons grow by.
 inline constexpr float kSmallStep = 0.0001f;  // one ten-thousandth of a unit of scale
 inline constexpr float kMenuStep = 0.15f;
 inline constexpr float kBuyStep = 0.05f;
 inline constexpr float kBoosterStep = -0.1f;
 
-}  // namespace game
+}  // namespace host

@@ -1,7 +1,0 @@
-#include "arena/MoneyParticle.h"
-
-namespace game {
-
-void MoneyParticle::onStart() { psMoney = object().ref(); }
-
-}  // namespace game

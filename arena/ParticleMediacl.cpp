@@ -1,7 +1,0 @@
-#include "arena/ParticleMediacl.h"
-
-namespace game {
-
-void ParticleMediacl::onStart() { psMed = object().ref(); }
-
-}  // namespace game

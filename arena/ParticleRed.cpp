@@ -1,7 +1,0 @@
-#include "arena/ParticleRed.h"
-
-namespace game {
-
-void ParticleRed::onStart() { ps = object().ref(); }
-
-}  // namespace game

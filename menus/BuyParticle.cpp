@@ -1,7 +1,0 @@
-#include "menus/BuyParticle.h"
-
-namespace game {
-
-void BuyParticle::onStart() { psBuy = object().ref(); }
-
-}  // namespace game

@@ -1,7 +1,0 @@
-#include "menus/ShopList.h"
-
-namespace game {
-
-void ShopList::onStart() { anim = object().ref(); }
-
-}  // namespace game

@@ -1,0 +1,3 @@
+#pragma once
+#include "host/game.h"
+#include "menus/Menu.h"
