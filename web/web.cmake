@@ -99,9 +99,9 @@ function(bombcube_web_targets)
   add_custom_target(bombcube_site ALL DEPENDS ${site}/sw.js)
 
   # What a phone downloads on its first visit, with brotli and with gzip
-  # (580 KB and 697 KB at this build, of which SQLite is about a third).
+  # (449.6 KB and 547.5 KB at this build), held to the targets.
   add_test(NAME web/download_size
-           COMMAND ${BOMBCUBE_PYTHON} ${CMAKE_SOURCE_DIR}/web/check_size.py ${site} 600000 720000)
+           COMMAND ${BOMBCUBE_PYTHON} ${CMAKE_SOURCE_DIR}/web/check_size.py ${site} 450000 560000)
 
   # The browser test: taps, drags and a reload in headless Chromium.
   add_test(NAME web/browser COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
@@ -112,7 +112,7 @@ function(bombcube_web_targets)
   # The page as a host serves it: compressed, cached by its names, under its
   # security policy; each file downloaded once; nothing global but the hook.
   add_test(NAME web/page COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
-           ${CMAKE_SOURCE_DIR}/web/test/page.test.mjs ${site} 600000)
+           ${CMAKE_SOURCE_DIR}/web/test/page.test.mjs ${site} 450000)
   set_tests_properties(web/page PROPERTIES TIMEOUT 120
     ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
 

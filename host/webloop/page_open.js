@@ -8,6 +8,16 @@ var Module = (function () {
   var said = {}, shownUntil = 0, placing = 0;
   var canvas = document.getElementById('canvas');
   var box = document.getElementById('notice');
+  // The page leaves the canvas undrawn while its picture stands still, so the
+  // canvas has to keep what it shows: without preserveDrawingBuffer WebGL may
+  // hand a screenshot or a repaint of the page (WebKit does) a cleared
+  // buffer instead of the picture last drawn.
+  var getContext = canvas.getContext.bind(canvas);
+  canvas.getContext = function (type, attributes) {
+    if (type === 'webgl' || type === 'webgl2' || type === 'experimental-webgl')
+      attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+    return getContext(type, attributes);
+  };
   // A long press or right click on the game opens no menu; a double tap or a
   // pinch does not zoom.
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });

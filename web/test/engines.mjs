@@ -220,7 +220,31 @@ async function webkitEngine() {
       if (down) await pointer([{ type: 'pointerUp', button: 0 }]);
       down = false;
     },
-    screenshot: async () => Buffer.from(await call('GET', `${s}/screenshot`), 'base64'),
+    // WebKitGTK's WebDriver answers a screenshot only after the page's next
+    // presentation, and a page whose picture stands still (the game's page at
+    // rest, or any static page) makes none: the request would hang. A speck
+    // that moves by a pixel (1 px, nearly transparent, in the letterbox's
+    // corner, taking no input) makes presentations meanwhile without waking
+    // the game, which listens for input, not for the page's own changes.
+    screenshot: async () => {
+      await evaluate(() => {
+        const speck = document.createElement('div');
+        speck.id = 'bombcube-test-speck';
+        speck.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0.01;' +
+          'background:#000;pointer-events:none;z-index:9';
+        document.body.appendChild(speck);
+        let n = 0;
+        const id = setInterval(() => {
+          if (!speck.isConnected) clearInterval(id);
+          else speck.style.transform = `translateX(${(++n) % 2}px)`;
+        }, 16);
+      });
+      try {
+        return Buffer.from(await call('GET', `${s}/screenshot`), 'base64');
+      } finally {
+        await evaluate(() => document.getElementById('bombcube-test-speck').remove()).catch(() => {});
+      }
+    },
     close: async () => {
       await call('DELETE', s, undefined, 10000).catch(() => {});
       pids.reverse().forEach(kill);

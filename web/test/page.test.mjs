@@ -143,7 +143,7 @@ try {
     });
     if (hook.writable || hook.configurable || !hook.frozen || !hook.still)
       throw new Error('the hook can be changed: ' + JSON.stringify(hook));
-    if (JSON.stringify(hook.names) !== JSON.stringify(['buttons', 'busy', 'frame', 'music', 'notice', 'pref', 'pulses', 'resting', 'scene', 'store',
+    if (JSON.stringify(hook.names) !== JSON.stringify(['busy', 'buttons', 'frame', 'music', 'notice', 'pref', 'pulses', 'resting', 'scene', 'store',
       'upright', 'where']))
       throw new Error('hook functions: ' + hook.names.join(', '));
   });
