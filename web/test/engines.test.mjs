@@ -70,6 +70,30 @@ async function play(name) {
     if (!p) throw new Error(`${object} is not shown in ${await scene()}`);
     await tapAt(p);
   };
+  // The first run has one heart, and an engine whose driver is slow (WebKit's
+  // WebDriver takes 6 to 10 game frames a screenshot) lets more game time
+  // pass between steps, so a bomb may end the run while a step plays: that is
+  // the game, not a fault. Such a step is played again on a new run (after
+  // `first`, what puts the cube where it is safe), three times at most.
+  let replays = 0;
+  const inPlay = async (fn, first) => {
+    for (;;) {
+      try {
+        return await fn();
+      } catch (e) {
+        const lost = await game(() => window.bombcube.scene() === 'MainMenu' || !!window.bombcube.where('loseTable'));
+        if (!lost || replays >= 3) throw e;
+        ++replays;
+        log(`${name}: the run was lost while the step played (${e.message}); a new run (${replays} of 3)`);
+        if (await where('loseTable')) await tap('ButtonPlay');
+        else await tap('PlayButtonMainMenu');
+        await untilScene('1lvl');
+        await engine.waitFor(() => !window.bombcube.where('loseTable'), SCENE_MS);
+        await frames(5);
+        if (first) await first();
+      }
+    }
+  };
   const open = async () => {
     await engine.open(address);
     await engine.waitFor(() => window.bombcube && window.bombcube.frame() > 0, SCENE_MS);
@@ -134,7 +158,7 @@ async function play(name) {
       await untilScene('1lvl');
       await frames(5);
     });
-    await step('a drag moves the cube', async () => {
+    const drag = async () => {
       const from = await where('player');
       if (!from) throw new Error('no cube in the level');
       await engine.press(from.x, from.y);
@@ -157,8 +181,8 @@ async function play(name) {
         throw new Error(`the cube went from x ${from.x} to ${to.x} CSS px, not 100 to the left ` +
           `(by way of ${track.join(' ')})`);
       }
-    });
-    await step('the level fills the view; its pause button, found in the screenshot, pauses; Resume plays on', async () => {
+    };
+    const pauseButton = async () => {
       // After the drag: where the cube stands, no bomb comes for a while.
       const { image, box, scale } = await picture('level');
       // The pause button: the slate box in the view's top-right corner.
@@ -172,7 +196,10 @@ async function play(name) {
       await tap('ResumeButton');
       await frames(5);
       if (await where('ResumeButton')) throw new Error('the resume button did not resume play');
-    });
+    };
+    await step('a drag moves the cube', () => inPlay(drag));
+    await step('the level fills the view; its pause button, found in the screenshot, pauses; Resume plays on',
+      () => inPlay(pauseButton, drag));
     await step('hidden, no frame runs; back, the cover waits for a tap, then play runs paused', async () => {
       const setVisibility = (state) => game((v) => {
         Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
