@@ -22,6 +22,9 @@ export async function startServer(site) {
   const server = spawn(process.execPath, [path.join(here, '..', 'serve.mjs'), site, '0'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
+  // Whatever ends the test, even an error thrown where nothing catches it,
+  // its server goes by its id with it (and with it the output it holds open).
+  process.once('exit', () => stop(server.pid));
   const address = await new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (d) => {
@@ -178,6 +181,12 @@ export async function launchFirefox(kept) {
         'browser.safebrowsing.phishing.enabled': false, 'datareporting.policy.dataSubmissionEnabled': false,
         'network.captive-portal-service.enabled': false, 'network.connectivity-service.enabled': false,
         'media.autoplay.default': 0, 'dom.serviceWorkers.testing.enabled': true,
+        // Everything off the loopback goes to a proxy that is not there: the
+        // discard port of 127.0.0.1, which refuses it. The loopback itself is
+        // never sent to a proxy.
+        'network.proxy.type': 1, 'network.proxy.http': '127.0.0.1', 'network.proxy.http_port': 9,
+        'network.proxy.ssl': '127.0.0.1', 'network.proxy.ssl_port': 9, 'network.proxy.no_proxies_on': '',
+        'network.proxy.allow_hijacking_localhost': false, 'network.proxy.share_proxy_settings': true,
       },
     });
     return { browser, profile, refused: [] };

@@ -46,11 +46,11 @@ const chromium = {
   cdp: true,
   async launch() {
     const { browser, profile, refused } = await launchChromium();
-    return wrap(browser, profile, refused, true);
+    return wrap(browser, profile, refused, true, true);
   },
   async launchOn(profile) {
     const { browser, refused } = await launchChromiumOn(profile);
-    return wrap(browser, profile, refused, false);
+    return wrap(browser, profile, refused, false, true);
   },
 };
 // Firefox ESR over WebDriver BiDi: no DevTools protocol.
@@ -68,9 +68,13 @@ const firefox = {
 };
 const running = new Set();
 const offLoopback = [];
-function wrap(browser, profile, refused, ownsProfile) {
+// `intercepts`: the page's requests are checked one by one (Chromium). Firefox's
+// requests are kept on the loopback by its proxy settings instead
+// (launchFirefox): puppeteer's interception over WebDriver BiDi can handle a
+// request twice and end the whole run.
+function wrap(browser, profile, refused, ownsProfile, intercepts = false) {
   const b = {
-    browser, profile, refused,
+    browser, profile, refused, intercepts,
     pid: browser.process() && browser.process().pid,
     async close() {
       running.delete(b);
@@ -89,8 +93,10 @@ function wrap(browser, profile, refused, ownsProfile) {
 // the loopback refused, a phone's screen, errors collected, and a count of
 // the page's asks to keep its storage.
 async function setUp(page, b, { viewport = phone.viewport, before } = {}) {
-  await page.setRequestInterception(true);
-  page.on('request', (request) => refuseOffLoopback(request, b.refused));
+  if (b.intercepts) {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => refuseOffLoopback(request, b.refused));
+  }
   page.errors = [];
   page.warnings = [];
   page.on('pageerror', (e) => page.errors.push(String(e)));
@@ -138,8 +144,10 @@ const untilSaved = (page, timeout = 10000) =>
 // reading and writing the database as another page would.
 async function toolPage(b, address, context) {
   const page = await (context || b.browser.defaultBrowserContext()).newPage();
-  await page.setRequestInterception(true);
-  page.on('request', (request) => refuseOffLoopback(request, b.refused));
+  if (b.intercepts) {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => refuseOffLoopback(request, b.refused));
+  }
   await page.goto(address + 'icon-192.png');
   return page;
 }
