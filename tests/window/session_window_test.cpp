@@ -213,8 +213,16 @@ TEST_F(SessionWindow, ARecordedSessionReplaysHeadlessToTheStateTheWindowEndedIn)
     EXPECT_EQ(code, host::headless::kAllHeld) << err << "\n" << text;
 
     // The end is checked: a replay whose drag went less far ends elsewhere.
-    std::string other = text;
-    other.replace(other.find("pointer move 900 500"), 20, "pointer move 700 500");
+    // Every recorded move goes, not only the scripted one: the window shares
+    // its X display with other tests, and a move of the real pointer while
+    // the drag is held would take the cube to the same end either way.
+    std::string other;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("pointer move ", 0) == 0) continue;
+        other += line + "\n";
+        if (line == "pointer down 640 500") other += "pointer move 700 500\n";
+    }
     const auto [otherCode, otherErr] = replay(other);
     EXPECT_EQ(otherCode, host::headless::kExpectationFailed);
     EXPECT_NE(otherErr.find("pos of player"), std::string::npos) << otherErr;
