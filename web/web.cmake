@@ -12,6 +12,9 @@ set(BOMBCUBE_PYTHON /usr/bin/python3)
 # engine's own (every browser the game runs in has them) cost less than
 # emulating them.
 add_compile_options(-fwasm-exceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/web/include/compat.h")
+# Source paths (assertions, __FILE__) are written relative to the checkout, so
+# the download is the same wherever the checkout lies.
+add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
 add_link_options(-fwasm-exceptions)
 # clang 14 warns on every coroutine through the shim, and counts a lambda
 # capture that only a discarded `if constexpr` branch uses as unused.
