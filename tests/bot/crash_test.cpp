@@ -175,8 +175,13 @@ TEST(BotCrash, SigkillAtAnyMomentLeavesTheLastReportedCommit) {
         Reports reports;
         reports.committed = stored;  // killed before it said anything, the file is as it was
         char buf[4096];
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(rng.range(10, 1200));
+        // Most kills come at a random moment of the first 1.2 s. Every third
+        // waits for the child's first commit and comes just after it, so some
+        // kills always follow a commit, however slowly a loaded machine starts
+        // the child (bounded: a child that never commits fails below).
+        bool afterCommit = k % 3 == 2;
+        auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(afterCommit ? 60000 : rng.range(10, 1200));
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   deadline - std::chrono::steady_clock::now())
@@ -187,6 +192,10 @@ TEST(BotCrash, SigkillAtAnyMomentLeavesTheLastReportedCommit) {
             const ssize_t n = read(fds[0], buf, sizeof buf);
             if (n <= 0) break;
             reports.feed(buf, static_cast<std::size_t>(n));
+            if (afterCommit && reports.commits > 0) {
+                deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(rng.range(0, 30));
+                afterCommit = false;
+            }
         }
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         int status = 0;
