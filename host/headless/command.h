@@ -27,16 +27,21 @@ struct Malformed {
 
 // The arguments of one line as a reader sees them: a[0] is the first word
 // after the command's own words. Each reading throws Malformed, naming the word.
+struct CommandDef;
 class Args {
 public:
-    Args(const std::vector<std::string>& words, std::size_t first, std::string usage, const Vocabulary& vocabulary)
-        : w_(words), first_(first), usage_(std::move(usage)), vocabulary_(vocabulary) {}
+    // `first` words name the command; `allUsages` where a wrong count is told
+    // every usage of the first word, as for a one-word command with a family beside it.
+    Args(const std::vector<std::string>& words, std::size_t first, const CommandDef& def, bool allUsages,
+         const Vocabulary& vocabulary)
+        : w_(words), first_(first), def_(def), allUsages_(allUsages), vocabulary_(vocabulary) {}
 
     std::size_t size() const { return w_.size() - first_; }
     const std::string& operator[](std::size_t i) const { return w_[first_ + i]; }
-    const std::string& usage() const { return usage_; }
-    // Checks that there are lo to hi arguments from the i-th on; `usage` is what the error shows.
-    void need(std::size_t from, std::size_t lo, std::size_t hi, const std::string& usage) const;
+    // What a wrong count of arguments is told.
+    std::string usage() const;
+    // Checks that there are lo to hi arguments from the i-th on; `note` follows the usage in the error.
+    void need(std::size_t from, std::size_t lo, std::size_t hi, std::string_view note = {}) const;
     // The i-th word as a message shows it: quoted, with what cannot be printed escaped.
     std::string quoted(std::size_t i) const;
 
@@ -61,7 +66,8 @@ public:
 private:
     const std::vector<std::string>& w_;
     std::size_t first_;
-    std::string usage_;
+    const CommandDef& def_;
+    bool allUsages_;
     const Vocabulary& vocabulary_;
 };
 
@@ -105,6 +111,18 @@ private:
     FrameWatch watch_;
 };
 
+// What runners' messages are made of.
+std::string num(float f);                                    // the shortest text that reads back as f
+std::string axes(const std::optional<float>* v, std::size_t n);  // "(1, *, 2)"
+std::string text(Vec3 p);
+std::string text(Color c);
+bool near(float got, float want, float tolerance);
+std::string rangeText(const Range& r);  // "3" or "3..5"
+// A class-wide field given its command's value; Stop for a handle.
+void setField(const Command& c);
+// Whether a class-wide field holds the command's value, with what it holds in `got`.
+bool fieldHolds(const Game& game, const Command& c, std::string& got);
+
 struct CommandDef {
     std::string_view word;  // one word, or two for one of a family ("expect pos")
     std::string_view args;  // the arguments' shape as the help shows them: "OBJ X Y [N]"
@@ -117,11 +135,11 @@ struct CommandDef {
 };
 
 // Commands that share a first word and name what to do with a second. Where a
-// family has no entry here, its usage lists the second words and an unknown
-// one is answered with them.
+// family has no entry here (or leaves a part empty), its usage lists its
+// commands and an unknown second word is answered with the ones it has.
 struct Family {
     std::string_view word;
-    std::string_view args;     // the usage after the first word
+    std::string_view args;     // the usage after the first word: "WHAT ..."
     std::string_view unknown;  // what an unknown second word is called: "expectation"
     bool keepsWords = false;   // the words as written are kept for the messages
 };

@@ -3,7 +3,6 @@
 // the driver and `--headless --help` are all made from this table, so a new
 // command is one more entry here (and a script under tests/scripts/driver/).
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,55 +11,6 @@
 
 namespace host::headless {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-// The shortest text that reads back as the same float.
-std::string num(float f) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, r.ptr);
-}
-
-std::string quote(const std::string& s) { return shownQuoted(s); }
-
-std::string axes(const std::optional<float>* v, std::size_t n) {
-    std::string s = "(";
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i) s += ", ";
-        s += v[i] ? num(*v[i]) : "*";
-    }
-    return s + ")";
-}
-
-// Built by appending: g++ 12 warns falsely (-Wrestrict) on "(" + std::string.
-std::string list(std::initializer_list<float> values) {
-    std::string s = "(";
-    for (float v : values) {
-        if (s.size() > 1) s += ", ";
-        s += num(v);
-    }
-    return s += ")";
-}
-std::string text(Vec3 p) { return list({p.x, p.y, p.z}); }
-std::string text(Color c) { return list({c.r, c.g, c.b, c.a}); }
-
-bool near(float got, float want, float tolerance) { return std::fabs(got - want) <= tolerance; }
-
-std::string rangeText(const Command& c) {
-    return c.range.lo == c.range.hi ? std::to_string(c.range.lo)
-                                    : std::to_string(c.range.lo) + ".." + std::to_string(c.range.hi);
-}
-
-std::string nameOf(const Game& game, Ref r) {
-    const Object* o = game.find(r);
-    return o && !o->destroyed() ? o->name() : "null";
-}
 
 // Readers shared by several commands.
 void readObject(const Args& a, Command& c) { c.name = a[0]; }
@@ -73,49 +23,12 @@ void readPoint(const Args& a, Command& c) {
     c.v[1] = a.number(1);
 }
 void readFrames(const Args& a, Command& c) { c.number = a.frameCount(0); }
+void readPlayKey(const Args& a, Command& c) {
+    c.name = a[0];
+    if (!isPlayKey(c.name))
+        throw Malformed{"unknown key name " + a.quoted(0) + ", expected Left, Right, Up, Down, A, D, W, S, Space or Enter"};
+}
 void runFrames(Play& p, const Command& c) { p.frames(c.number); }
-
-void assign(const Command& c) {
-    std::visit(Overloaded{
-                   [&](bool* p) { *p = std::get<bool>(c.value); },
-                   [&](std::int32_t* p) { *p = std::get<std::int32_t>(c.value); },
-                   [&](float* p) { *p = std::get<float>(c.value); },
-                   [&](Color* p) { *p = std::get<Color>(c.value); },
-                   [&](Ref*) { throw Stop{kBadInput, c.field->name + " is a handle; it cannot be set"}; },
-               },
-               c.field->ptr);
-}
-
-void expectField(Play& p, const Command& c) {
-    bool held = false;
-    std::string got;
-    std::visit(Overloaded{
-                   [&](bool* v) {
-                       held = *v == std::get<bool>(c.value);
-                       got = *v ? "true" : "false";
-                   },
-                   [&](std::int32_t* v) {
-                       held = c.range.contains(*v);
-                       got = std::to_string(*v);
-                   },
-                   [&](float* v) {
-                       held = near(*v, std::get<float>(c.value), 1e-4f);
-                       got = num(*v);
-                   },
-                   [&](Color* v) {
-                       const Color& w = std::get<Color>(c.value);
-                       held = near(v->r, w.r, 1e-4f) && near(v->g, w.g, 1e-4f) && near(v->b, w.b, 1e-4f) &&
-                              near(v->a, w.a, 1e-4f);
-                       got = text(*v);
-                   },
-                   [&](Ref* v) {
-                       got = nameOf(p.game, *v);
-                       held = got == std::get<std::string>(c.value);
-                   },
-               },
-               c.field->ptr);
-    Play::check(held, c.expected, got);
-}
 
 void needScreenshot(const Play& p) {
     if (p.picture.rgba.empty()) throw Stop{kBadInput, "no screenshot taken yet"};
@@ -148,7 +61,7 @@ void printObjects(Play& p, const Command& c) {
         p.out << "  " << (o->name().empty() ? "(unnamed)" : o->name()) << " tag=" << (o->tag().empty() ? "-" : o->tag())
               << ' ' << (o->shown() ? "shown" : "hidden") << " pos=" << text(o->position())
               << " scripts=" << o->scripts().size();
-        if (const TextElement* t = o->text()) p.out << " text=" << quote(t->text());
+        if (const TextElement* t = o->text()) p.out << " text=" << shownQuoted(t->text());
         p.out << '\n';
     }
 }
@@ -219,7 +132,7 @@ constexpr CommandDef kCommands[] = {
          p.frames(1);
      }},
     {"set", "FIELD VALUE", 2, 5, "assign a class-wide field (a colour takes four numbers)",
-     [](A a, C c) { a.fieldValue(c, a.field(0), 1, false); }, [](P, K c) { assign(c); }},
+     [](A a, C c) { a.fieldValue(c, a.field(0), 1, false); }, [](P, K c) { setField(c); }},
     {"move", "OBJ X Y [Z]", 3, 4, "place an object at a world position",
      [](A a, C c) {
          c.name = a[0];
@@ -302,21 +215,9 @@ constexpr CommandDef kCommands[] = {
          p.session.key(k);
      }},
     {"key down", "NAME", 1, 1, "a steering or tap key held: Left Right Up Down A D W S Space Enter",
-     [](A a, C c) {
-         c.name = a[0];
-         if (!isPlayKey(c.name))
-             throw Malformed{"unknown key name " + a.quoted(0) +
-                             ", expected Left, Right, Up, Down, A, D, W, S, Space or Enter"};
-     },
-     [](P p, K c) { p.session.keyDown(c.name); }},
+     readPlayKey, [](P p, K c) { p.session.keyDown(c.name); }},
     {"key up", "NAME", 1, 1, "a steering or tap key let go",
-     [](A a, C c) {
-         c.name = a[0];
-         if (!isPlayKey(c.name))
-             throw Malformed{"unknown key name " + a.quoted(0) +
-                             ", expected Left, Right, Up, Down, A, D, W, S, Space or Enter"};
-     },
-     [](P p, K c) { p.session.keyUp(c.name); }},
+     readPlayKey, [](P p, K c) { p.session.keyUp(c.name); }},
     {"pad", "A|B|Start|Back", 1, 1, "a game controller's button",
      [](A a, C c) {
          PadButton b;
@@ -374,7 +275,12 @@ constexpr CommandDef kCommands[] = {
          Play::check(absent, c.expected, absent ? "absent" : std::to_string(p.game.prefs().get(c.name)));
      }},
     {"expect field", "FIELD VALUE", 2, 5, "a class-wide field (floats within 1e-4)",
-     [](A a, C c) { a.fieldValue(c, a.field(0), 1, true); }, expectField},
+     [](A a, C c) { a.fieldValue(c, a.field(0), 1, true); },
+     [](P p, K c) {
+         std::string got;
+         const bool held = fieldHolds(p.game, c, got);
+         Play::check(held, c.expected, got);
+     }},
     {"expect text", "OBJ \"TEXT\"", 2, 2, "a text element's string",
      [](A a, C c) {
          c.name = a[0];
@@ -383,7 +289,7 @@ constexpr CommandDef kCommands[] = {
      [](P p, K c) {
          const TextElement* t = p.object(c).text();
          if (!t) throw Stop{kBadInput, c.name + " has no text element"};
-         Play::check(t->text() == c.extra, "text of " + c.name + " " + quote(c.extra), quote(t->text()));
+         Play::check(t->text() == c.extra, "text of " + c.name + " " + shownQuoted(c.extra), shownQuoted(t->text()));
      }},
     {"expect shown", "OBJ", 1, 1, "the object is shown", readObject,
      [](P p, K c) {
@@ -450,13 +356,13 @@ constexpr CommandDef kCommands[] = {
          const Animator* an = p.object(c).animator();
          if (!an) throw Stop{kBadInput, c.name + " has no animator"};
          const std::int32_t v = an->getInteger(c.extra);
-         Play::check(c.range.contains(v), "param " + c.extra + " of " + c.name + " " + rangeText(c), std::to_string(v));
+         Play::check(c.range.contains(v), "param " + c.extra + " of " + c.name + " " + rangeText(c.range), std::to_string(v));
      }},
     {"expect emitted", "OBJ N", 2, 2, "particles its effect has emitted since the scene loaded", readObjectRange,
      [](P p, K c) {
          const ParticleEffect* fx = p.object(c).particles();
          if (!fx) throw Stop{kBadInput, c.name + " has no particle effect"};
-         Play::check(c.range.contains(fx->emitted()), "emitted of " + c.name + " " + rangeText(c),
+         Play::check(c.range.contains(fx->emitted()), "emitted of " + c.name + " " + rangeText(c.range),
                      std::to_string(fx->emitted()));
      }},
     {"expect timescale", "V", 1, 1, "the time scale (within 1e-4)",
@@ -470,9 +376,9 @@ constexpr CommandDef kCommands[] = {
          bool held = false;
          for (const auto& url : p.web.opened()) {
              held = held || url == c.name;
-             got += (got.empty() ? "" : ", ") + quote(url);
+             got += (got.empty() ? "" : ", ") + shownQuoted(url);
          }
-         Play::check(held, "opened " + quote(c.name), got.empty() ? "nothing" : got);
+         Play::check(held, "opened " + shownQuoted(c.name), got.empty() ? "nothing" : got);
      }},
     {"expect spawned", "TEMPLATE N", 2, 2, "copies of a template made since the scene loaded", readObjectRange,
      [](P p, K c) {
@@ -525,7 +431,7 @@ constexpr CommandDef kCommands[] = {
 
 constexpr Family kFamilies[] = {
     {"expect", "WHAT ...", "expectation", true},
-    {"ads", "supported|unsupported|ready PLACEMENT yes|no|result 0|1|2", "ads command"},
+    {"ads", "", "ads command"},
 };
 
 }  // namespace

@@ -19,64 +19,6 @@ namespace {
 constexpr const char* kUsage = "usage: bombcube --headless [--store FILE] SCRIPT... | bombcube --headless --help";
 }  // namespace
 
-Play::Play(const GameSetup& setup, const std::string& file, Prefs& prefs, std::ostream& out,
-           const Photographer& photographer, FrameWatch watch)
-    : setup(setup),
-      file(file),
-      prefs(prefs),
-      out(out),
-      photographer(photographer),
-      game(Services{prefs, ads, web}, setup.scenes),
-      session(game, setup.controls),
-      watch_(std::move(watch)) {
-    game.random().reseed(1);
-}
-
-void Play::frames(std::int64_t n) {
-    for (std::int64_t i = 0; i < n; ++i) frame();
-}
-
-void Play::frame() {
-    // Away or under the cover no frame runs, and there is nothing to watch.
-    const bool runs = session.running();
-    session.frame();
-    if (!runs || !watch_) return;
-    if (std::string problem = watch_(game); !problem.empty()) throw Stop{kExpectationFailed, std::move(problem)};
-}
-
-void Play::needScene() const {
-    if (game.sceneName().empty()) throw Stop{kBadInput, "no scene loaded"};
-}
-
-Object& Play::object(const Command& c) const {
-    needScene();
-    Object* o = game.findByName(c.name);
-    if (!o) throw Stop{kBadInput, "unknown object " + shownQuoted(c.name) + " in scene " + game.sceneName()};
-    return *o;
-}
-
-TemplateId Play::templateOf(const Command& c) const {
-    needScene();
-    const TemplateId t = game.findTemplate(c.name);
-    if (!t) throw Stop{kBadInput, "unknown template " + shownQuoted(c.name) + " in scene " + game.sceneName()};
-    return t;
-}
-
-Vec2 Play::screenOf(const Object& o) const {
-    const Vec3 p = o.position();
-    return o.space() == Space::World ? game.worldToScreen(p) : game.viewToScreen({p.x, p.y});
-}
-
-void Play::header(const Command& c, const std::string& what) const {
-    out << file << ':' << c.line << ": " << what << '\n';
-}
-
-void Play::check(bool held, const std::string& expected, const std::string& got) {
-    if (!held) throw Stop{kExpectationFailed, "expected " + expected + ", got " + got};
-}
-
-void Play::check(const Command& c, std::int64_t got) { check(c.range.contains(got), c.expected, std::to_string(got)); }
-
 namespace {
 
 std::unique_ptr<Prefs> openStore(const GameSetup& setup, const std::optional<std::filesystem::path>& store,

@@ -110,6 +110,8 @@ std::string joined(const std::vector<std::string>& w, std::size_t from) {
     return s;
 }
 
+std::string usagesOf(const std::string& head);
+
 // One command runs at most kMaxFrames frames: more is a slip of the keyboard
 // that would hold the run for hours.
 Malformed tooLong(const std::string& word) {
@@ -118,11 +120,14 @@ Malformed tooLong(const std::string& word) {
 
 }  // namespace
 
-void Args::need(std::size_t from, std::size_t lo, std::size_t hi, const std::string& usage) const {
+void Args::need(std::size_t from, std::size_t lo, std::size_t hi, std::string_view note) const {
     const std::size_t n = size() - from;
     if (n < lo || n > hi)
-        throw Malformed{(n < lo ? "missing arguments" : "too many arguments") + std::string(", expected: ") + usage};
+        throw Malformed{(n < lo ? "missing arguments" : "too many arguments") + std::string(", expected: ") + usage() +
+                        std::string(note)};
 }
+
+std::string Args::usage() const { return allUsages_ ? usagesOf(w_[0]) : def_.usage(); }
 
 std::string Args::quoted(std::size_t i) const { return headless::quoted((*this)[i]); }
 
@@ -216,11 +221,11 @@ const Field& Args::field(std::size_t i) const {
 void Args::fieldValue(Command& c, const Field& f, std::size_t i, bool expectation) const {
     c.field = &f;
     if (std::holds_alternative<host::Color*>(f.ptr)) {
-        need(i, 4, 4, usage_ + " (a colour is R G B A)");
+        need(i, 4, 4, " (a colour is R G B A)");
         c.value = Color{number(i), number(i + 1), number(i + 2), number(i + 3)};
         return;
     }
-    need(i, 1, 1, usage_);
+    need(i, 1, 1);
     const std::string& word = (*this)[i];
     if (std::holds_alternative<bool*>(f.ptr)) {
         if (word != "true" && word != "false") throw Malformed{f.name + " is a flag: true or false, not " + quoted(i)};
@@ -251,34 +256,53 @@ std::pair<std::string_view, std::string_view> wordsOf(const CommandDef& d) {
     return {d.word.substr(0, space), d.word.substr(space + 1)};
 }
 
-// Every usage of the commands that begin with `head`.
+// The table's words split once, as every line is looked up in them.
+struct Named {
+    std::string_view first, second;
+    const CommandDef* def;
+};
+const std::vector<Named>& named() {
+    static const std::vector<Named> all = [] {
+        std::vector<Named> out;
+        for (const CommandDef& d : commandTable()) out.push_back({wordsOf(d).first, wordsOf(d).second, &d});
+        return out;
+    }();
+    return all;
+}
+
+// Every usage of the commands that begin with `head`, those of a family that
+// take the same arguments together: "key Escape|back|M|F11 | key down|up NAME".
 std::string usagesOf(const std::string& head) {
-    std::string usages;
-    for (const CommandDef& d : commandTable())
-        if (wordsOf(d).first == head) usages += (usages.empty() ? "" : " | ") + d.usage();
-    return usages;
+    std::vector<std::pair<std::string, std::string_view>> usages;  // the words, and the arguments they take
+    for (const CommandDef& d : commandTable()) {
+        const auto [first, second] = wordsOf(d);
+        if (first != head) continue;
+        const bool joins = !second.empty() && !usages.empty() && usages.back().second == d.args &&
+                           usages.back().first.size() > head.size();
+        if (joins) usages.back().first += "|" + std::string(second);
+        else usages.emplace_back(std::string(d.word), d.args);
+    }
+    std::string all;
+    for (const auto& [words, args] : usages)
+        all += (all.empty() ? "" : " | ") + words + (args.empty() ? "" : " ") + std::string(args);
+    return all;
 }
 
 // A family's first word alone, or with a second word it does not have.
 Malformed notOfFamily(const std::vector<std::string>& w) {
     const std::string& head = w[0];
-    std::vector<const CommandDef*> members;
-    for (const CommandDef& d : commandTable())
-        if (wordsOf(d).first == head) members.push_back(&d);
-    std::string choices, usage = head + " ";
-    bool argsShared = true;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const std::string second(wordsOf(*members[i]).second);
-        choices += (i == 0 ? "" : i + 1 == members.size() ? " or " : ", ") + second;
-        usage += (i == 0 ? "" : "|") + second;
-        argsShared = argsShared && members[i]->args == members[0]->args;
-    }
     const Family* family = familyOf(head);
-    if (family) usage = head + " " + std::string(family->args);
-    else if (!argsShared) usage += " ...";
-    else if (!members[0]->args.empty()) usage += " " + std::string(members[0]->args);
-    if (w.size() < 2) return {"missing arguments, expected: " + usage};
+    if (w.size() < 2) {
+        const bool given = family && !family->args.empty();
+        return {"missing arguments, expected: " + (given ? head + " " + std::string(family->args) : usagesOf(head))};
+    }
     if (family && !family->unknown.empty()) return {"unknown " + std::string(family->unknown) + " " + quoted(w[1])};
+    std::vector<std::string_view> seconds;
+    for (const CommandDef& d : commandTable())
+        if (wordsOf(d).first == head) seconds.push_back(wordsOf(d).second);
+    std::string choices;
+    for (std::size_t i = 0; i < seconds.size(); ++i)
+        choices += (i == 0 ? "" : i + 1 == seconds.size() ? " or " : ", ") + std::string(seconds[i]);
     return {head + " takes " + choices + ", not " + quoted(w[1])};
 }
 
@@ -289,7 +313,7 @@ Malformed notOfFamily(const std::vector<std::string>& w) {
 struct Found {
     const CommandDef* def = nullptr;
     std::size_t words = 0;
-    std::string usage;  // what a wrong count of arguments is told
+    bool allUsages = false;  // a wrong count is told every usage of the first word
 };
 
 Found find(const std::vector<std::string>& w) {
@@ -297,16 +321,15 @@ Found find(const std::vector<std::string>& w) {
     const CommandDef* single = nullptr;
     const CommandDef* picked = nullptr;
     bool family = false;
-    for (const CommandDef& d : commandTable()) {
-        const auto [first, second] = wordsOf(d);
-        if (first != head) continue;
-        if (second.empty()) single = &d;
-        family = family || !second.empty();
-        if (!second.empty() && w.size() > 1 && w[1] == second) picked = &d;
+    for (const Named& d : named()) {
+        if (d.first != head) continue;
+        if (d.second.empty()) single = d.def;
+        family = family || !d.second.empty();
+        if (!d.second.empty() && w.size() > 1 && w[1] == d.second) picked = d.def;
     }
     const std::size_t n = w.size() - 2;  // the arguments of a family's command
-    if (picked && (!single || (n >= picked->lo && n <= picked->hi))) return {picked, 2, picked->usage()};
-    if (single) return {single, 1, family ? usagesOf(head) : single->usage()};
+    if (picked && (!single || (n >= picked->lo && n <= picked->hi))) return {picked, 2};
+    if (single) return {single, 1, family};
     if (!family) throw Malformed{"unknown command " + quoted(head)};
     throw notOfFamily(w);
 }
@@ -314,8 +337,8 @@ Found find(const std::vector<std::string>& w) {
 Command readLine(const std::vector<std::string>& w, const Vocabulary& vocabulary) {
     const Found found = find(w);
     const CommandDef& def = *found.def;
-    const Args args(w, found.words, found.usage, vocabulary);
-    args.need(0, def.lo, def.hi, found.usage);
+    const Args args(w, found.words, def, found.allUsages, vocabulary);
+    args.need(0, def.lo, def.hi);
     Command c;
     c.def = &def;
     if (def.read) def.read(args, c);

@@ -51,7 +51,6 @@ using FieldValue = std::variant<bool, std::int32_t, float, Color, std::string>;
 // One command, with its arguments read. Which members mean something depends on
 // the command (see commands.cpp).
 struct Command {
-    int line = 0;
     const CommandDef* def = nullptr;
     std::string name;   // object, key, scene, template, placement or address
     std::string extra;  // expected text, or the animator parameter
@@ -59,6 +58,7 @@ struct Command {
     FieldValue value;
     // Coordinates, scale or colour channels; nullopt where an axis is `*` or left out.
     std::array<std::optional<float>, 4> v{};
+    int line = 0;
     float tolerance = 0;
     std::int64_t number = 0;  // frames, a stored value, an advert result
     std::uint64_t seed = 0;
