@@ -204,32 +204,24 @@ constexpr CommandDef kCommands[] = {
      readPoint, [](P p, K c) { p.session.pointerUp({*c.v[0], *c.v[1]}); }},
     {"key", "Escape|back|M|F11", 1, 1, "a key as the window delivers it",
      [](A a, C c) {
-         HardKey k;
+         HardKey k{};
          if (!keyByName(a[0], k))
              throw Malformed{"unknown key name " + a.quoted(0) + ", expected Escape, back, M or F11"};
-         c.name = a[0];
+         c.number = static_cast<std::int64_t>(k);
      },
-     [](P p, K c) {
-         HardKey k{};
-         keyByName(c.name, k);
-         p.session.key(k);
-     }},
+     [](P p, K c) { p.session.key(static_cast<HardKey>(c.number)); }},
     {"key down", "NAME", 1, 1, "a steering or tap key held: Left Right Up Down A D W S Space Enter",
      readPlayKey, [](P p, K c) { p.session.keyDown(c.name); }},
     {"key up", "NAME", 1, 1, "a steering or tap key let go",
      readPlayKey, [](P p, K c) { p.session.keyUp(c.name); }},
     {"pad", "A|B|Start|Back", 1, 1, "a game controller's button",
      [](A a, C c) {
-         PadButton b;
+         PadButton b{};
          if (!padByName(a[0], b))
              throw Malformed{"unknown pad button " + a.quoted(0) + ", expected A, B, Start or Back"};
-         c.name = a[0];
+         c.number = static_cast<std::int64_t>(b);
      },
-     [](P p, K c) {
-         PadButton b{};
-         padByName(c.name, b);
-         p.session.pad(b);
-     }},
+     [](P p, K c) { p.session.pad(static_cast<PadButton>(c.number)); }},
     {"stick", "X Y", 2, 2, "the controller's left stick, each axis -1 to 1 (y up)",
      [](A a, C c) {
          readPoint(a, c);
