@@ -5,6 +5,7 @@
 // help are all made from it.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -25,9 +26,10 @@ struct Malformed {
     std::string message;
 };
 
+struct CommandDef;
+
 // The arguments of one line as a reader sees them: a[0] is the first word
 // after the command's own words. Each reading throws Malformed, naming the word.
-struct CommandDef;
 class Args {
 public:
     // `first` words name the command; `allUsages` where a wrong count is told
@@ -123,6 +125,8 @@ void setField(const Command& c);
 // Whether a class-wide field holds the command's value, with what it holds in `got`.
 bool fieldHolds(const Game& game, const Command& c, std::string& got);
 
+// One command of the table. A reader may be left out where there are no
+// arguments; a runner that fails throws Stop.
 struct CommandDef {
     std::string_view word;  // one word, or two for one of a family ("expect pos")
     std::string_view args;  // the arguments' shape as the help shows them: "OBJ X Y [N]"

@@ -421,6 +421,7 @@ constexpr CommandDef kCommands[] = {
      }},
 };
 
+// The families whose messages say more than their commands would (command.h).
 constexpr Family kFamilies[] = {
     {"expect", "WHAT ...", "expectation", true},
     {"ads", "", "ads command"},

@@ -256,7 +256,8 @@ std::pair<std::string_view, std::string_view> wordsOf(const CommandDef& d) {
     return {d.word.substr(0, space), d.word.substr(space + 1)};
 }
 
-// The table's words split once, as every line is looked up in them.
+// The table's words split once, as every line is looked up in them: a
+// constant, made the first time it is needed.
 struct Named {
     std::string_view first, second;
     const CommandDef* def;
@@ -274,13 +275,12 @@ const std::vector<Named>& named() {
 // take the same arguments together: "key Escape|back|M|F11 | key down|up NAME".
 std::string usagesOf(const std::string& head) {
     std::vector<std::pair<std::string, std::string_view>> usages;  // the words, and the arguments they take
-    for (const CommandDef& d : commandTable()) {
-        const auto [first, second] = wordsOf(d);
-        if (first != head) continue;
-        const bool joins = !second.empty() && !usages.empty() && usages.back().second == d.args &&
+    for (const Named& d : named()) {
+        if (d.first != head) continue;
+        const bool joins = !d.second.empty() && !usages.empty() && usages.back().second == d.def->args &&
                            usages.back().first.size() > head.size();
-        if (joins) usages.back().first += "|" + std::string(second);
-        else usages.emplace_back(std::string(d.word), d.args);
+        if (joins) usages.back().first += "|" + std::string(d.second);
+        else usages.emplace_back(std::string(d.def->word), d.def->args);
     }
     std::string all;
     for (const auto& [words, args] : usages)
@@ -298,8 +298,8 @@ Malformed notOfFamily(const std::vector<std::string>& w) {
     }
     if (family && !family->unknown.empty()) return {"unknown " + std::string(family->unknown) + " " + quoted(w[1])};
     std::vector<std::string_view> seconds;
-    for (const CommandDef& d : commandTable())
-        if (wordsOf(d).first == head) seconds.push_back(wordsOf(d).second);
+    for (const Named& d : named())
+        if (d.first == head) seconds.push_back(d.second);
     std::string choices;
     for (std::size_t i = 0; i < seconds.size(); ++i)
         choices += (i == 0 ? "" : i + 1 == seconds.size() ? " or " : ", ") + std::string(seconds[i]);
