@@ -3,46 +3,8 @@
 // The headless script driver: runs driver scripts against the game without a
 // window and reports whether every expectation held.
 //
-// One command a line; words split on spaces; a word that begins with # starts
-// a comment; a "double-quoted" word may hold spaces (\" and \\ inside).
-// Where an expectation takes a whole number, A..B accepts A to B.
-//   seed N                      seed the random source
-//   pref KEY VALUE              write a key into the store
-//   start | load SCENE          open the start scene / request a scene load (next frame)
-//   frames N | seconds S        run N frames / ceil(S × 60) frames (at most 1000000 a command)
-//   press OBJ | release OBJ     a pointer press / release on an object, delivered next frame
-//   tap OBJ                     press, one frame, release, one frame
-//   drag OBJ X Y [N]            press OBJ with the pointer at world (X, Y), N frames held, release, one frame
-//   set FIELD VALUE             assign a class-wide field (a colour takes four numbers)
-//   move OBJ X Y [Z]            place an object at a world position
-//   scale OBJ X Y Z             set an object's local scale
-//   spawn TEMPLATE X Y          instantiate a template of the current scene
-//   ads supported|unsupported   what is-supported answers
-//   ads ready PLACEMENT yes|no  what is-ready answers once initialised
-//   ads result 0|1|2            the finish result of adverts shown from now on
-//   expect scene NAME | pref KEY V | field FIELD V | text OBJ "TEXT"
-//   expect shown OBJ | hidden OBJ
-//   expect pos OBJ X Y [TOL]    world position (* skips an axis) | scale OBJ X Y [Z]
-//   expect color OBJ R G B A [TOL] | param OBJ NAME V | emitted OBJ N | timescale V
-//   expect adverts PLACEMENT N | opened URL | spawned TEMPLATE N | live TEMPLATE N
-//   expect cue NAME N           cues of that name posted since the scene loaded
-//   screenshot FILE.png [W H]   the current frame drawn by the window's painter (default 1280 720)
-//   expect pixel X Y R G B [TOL]  a pixel of the last screenshot at view (X, Y), channels 0 to 255
-//   expect apart                no two texts, buttons or bars of the last screenshot meet, but
-//                               for a text on the button it labels
-//   viewport W H                the window's drawable size in pixels
-//   pointer down|move|up X Y    the raw pointer in screen pixels, delivered next frame
-//   key Escape|back|M|F11       a key as the window delivers it
-//   background | foreground     going to the background and coming back
-//   unfocus                     the window loses the focus without going to the background
-//   print prefs|fields|objects  dump to stdout
-//   key down|up NAME            a steering or tap key held / let go: Left Right Up Down A D W S Space Enter
-//   pad A|B|Start|Back          a game controller's button
-//   stick X Y                   the controller's left stick, each axis -1 to 1 (y up)
-//   haptics yes|no              whether the device can vibrate (no at the start)
-//   expect music NAME           the loop playing: menu, level (level1 to level4 for one level), boss or none
-//   expect vibration N          vibration pulses sent since the scene loaded
-//   expect absent KEY           the store holds no value for the key
+// The commands a script may use are the table in commands.cpp; `bombcube
+// --headless --help` lists them with a line on each.
 #include <cstdint>
 #include <functional>
 #include <ostream>

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "host/escape.h"
-#include "host/session.h"
+#include "host/headless/command.h"
 
 namespace host::headless {
 
@@ -97,13 +97,9 @@ std::optional<Range> parseRange(const std::string& word) {
 
 namespace {
 
-// A malformed line; caught once per line and turned into "FILE:LINE: message".
-struct Malformed {
-    std::string message;
-};
-
 std::string quoted(const std::string& s) { return shownQuoted(s); }
 
+// The words after the command, as an expectation's message shows what was expected.
 std::string joined(const std::vector<std::string>& w, std::size_t from) {
     std::string s;
     for (std::size_t i = from; i < w.size(); ++i) {
@@ -114,417 +110,241 @@ std::string joined(const std::vector<std::string>& w, std::size_t from) {
     return s;
 }
 
-class LineReader {
-public:
-    LineReader(const std::vector<std::string>& words, const Vocabulary& vocabulary)
-        : w_(words), vocabulary_(vocabulary) {}
+std::string usagesOf(const std::string& head);
 
-    Command read() {
-        Command c;
-        const std::string& head = w_[0];
-        if (head == "seed") {
-            args(1, 1, "seed N");
-            c.op = Op::Seed;
-            c.seed = seedNumber(w_[1]);
-        } else if (head == "pref") {
-            args(2, 2, "pref KEY VALUE");
-            c.op = Op::Pref;
-            c.name = key(w_[1]);
-            c.number = integer(w_[2]);
-        } else if (head == "start") {
-            args(0, 0, "start");
-            c.op = Op::Start;
-        } else if (head == "load") {
-            args(1, 1, "load SCENE");
-            c.op = Op::Load;
-            c.name = scene(w_[1]);
-        } else if (head == "frames") {
-            args(1, 1, "frames N");
-            c.op = Op::Frames;
-            c.number = frameCount(w_[1]);
-        } else if (head == "seconds") {
-            args(1, 1, "seconds S");
-            c.op = Op::Frames;
-            c.number = framesOf(w_[1]);
-        } else if (head == "press" || head == "release" || head == "tap") {
-            args(1, 1, head + " OBJ");
-            c.op = head == "press" ? Op::Press : head == "release" ? Op::Release : Op::Tap;
-            c.name = w_[1];
-        } else if (head == "drag") {
-            args(3, 4, "drag OBJ X Y [N]");
-            c.op = Op::Drag;
-            c.name = w_[1];
-            c.v[0] = number(w_[2]);
-            c.v[1] = number(w_[3]);
-            c.number = 1;
-            if (w_.size() > 4) {
-                c.number = frameCount(w_[4]);
-                if (c.number < 1) throw Malformed{"a drag lasts at least 1 frame: " + quoted(w_[4])};
-            }
-        } else if (head == "set") {
-            readSet(c);
-        } else if (head == "move") {
-            args(3, 4, "move OBJ X Y [Z]");
-            c.op = Op::Move;
-            c.name = w_[1];
-            for (std::size_t i = 2; i < w_.size(); ++i) c.v[i - 2] = number(w_[i]);
-        } else if (head == "scale") {
-            args(4, 4, "scale OBJ X Y Z");
-            c.op = Op::Scale;
-            c.name = w_[1];
-            for (std::size_t i = 2; i < w_.size(); ++i) c.v[i - 2] = number(w_[i]);
-        } else if (head == "spawn") {
-            args(3, 3, "spawn TEMPLATE X Y");
-            c.op = Op::Spawn;
-            c.name = w_[1];
-            c.v[0] = number(w_[2]);
-            c.v[1] = number(w_[3]);
-        } else if (head == "ads") {
-            readAds(c);
-        } else if (head == "screenshot") {
-            args(1, 3, "screenshot FILE.png [W H]");
-            if (w_.size() == 3) throw Malformed{"a screenshot's size is W and H: both or neither"};
-            c.op = Op::Screenshot;
-            c.name = w_[1];
-            if (c.name.size() < 5 || c.name.substr(c.name.size() - 4) != ".png")
-                throw Malformed{"a screenshot is a .png file, not " + quoted(c.name)};
-            c.v[0] = 1280;
-            c.v[1] = 720;
-            if (w_.size() == 4) {
-                c.v[0] = static_cast<float>(side(w_[2]));
-                c.v[1] = static_cast<float>(side(w_[3]));
-            }
-        } else if (head == "viewport") {
-            args(2, 2, "viewport W H");
-            c.op = Op::Viewport;
-            c.v[0] = static_cast<float>(side(w_[1]));
-            c.v[1] = static_cast<float>(side(w_[2]));
-        } else if (head == "pointer") {
-            args(3, 3, "pointer down|move|up X Y");
-            const std::string& what = w_[1];
-            if (what == "down") c.op = Op::PointerDown;
-            else if (what == "move") c.op = Op::PointerMove;
-            else if (what == "up") c.op = Op::PointerUp;
-            else throw Malformed{"pointer takes down, move or up, not " + quoted(what)};
-            c.v[0] = number(w_[2]);
-            c.v[1] = number(w_[3]);
-        } else if (head == "key" && w_.size() == 3 && (w_[1] == "down" || w_[1] == "up")) {
-            c.op = w_[1] == "down" ? Op::KeyDown : Op::KeyUp;
-            c.name = w_[2];
-            if (!host::isPlayKey(c.name))
-                throw Malformed{"unknown key name " + quoted(c.name) +
-                                ", expected Left, Right, Up, Down, A, D, W, S, Space or Enter"};
-        } else if (head == "pad") {
-            args(1, 1, "pad A|B|Start|Back");
-            host::PadButton b;
-            if (!host::padByName(w_[1], b)) throw Malformed{"unknown pad button " + quoted(w_[1]) + ", expected A, B, Start or Back"};
-            c.op = Op::Pad;
-            c.name = w_[1];
-        } else if (head == "stick") {
-            args(2, 2, "stick X Y");
-            c.op = Op::Stick;
-            c.v[0] = number(w_[1]);
-            c.v[1] = number(w_[2]);
-            if (std::fabs(*c.v[0]) > 1 || std::fabs(*c.v[1]) > 1)
-                throw Malformed{"a stick's axes are from -1 to 1: " + quoted(w_[1]) + " " + quoted(w_[2])};
-        } else if (head == "key") {
-            args(1, 1, "key Escape|back|M|F11 | key down|up NAME");
-            host::HardKey k;
-            if (!host::keyByName(w_[1], k)) throw Malformed{"unknown key name " + quoted(w_[1]) + ", expected Escape, back, M or F11"};
-            c.op = Op::KeyPress;
-            c.name = w_[1];
-        } else if (head == "background" || head == "foreground" || head == "unfocus") {
-            args(0, 0, head);
-            c.op = head == "background" ? Op::Background : head == "foreground" ? Op::Foreground : Op::Unfocus;
-        } else if (head == "haptics") {
-            args(1, 1, "haptics yes|no");
-            c.op = Op::Haptics;
-            c.yes = yesNo(w_[1]);
-        } else if (head == "expect") {
-            readExpect(c);
-            c.expected = joined(w_, 1);
-        } else if (head == "print") {
-            args(1, 1, "print prefs|fields|objects");
-            if (w_[1] == "prefs") c.op = Op::PrintPrefs;
-            else if (w_[1] == "fields") c.op = Op::PrintFields;
-            else if (w_[1] == "objects") c.op = Op::PrintObjects;
-            else throw Malformed{"print takes prefs, fields or objects, not " + quoted(w_[1])};
-        } else {
-            throw Malformed{"unknown command " + quoted(head)};
-        }
-        return c;
-    }
+// One command runs at most kMaxFrames frames: more is a slip of the keyboard
+// that would hold the run for hours.
+Malformed tooLong(const std::string& word) {
+    return {"too long: " + quoted(word) + ", one command runs at most " + std::to_string(kMaxFrames) + " frames"};
+}
 
-private:
-    // Checks the count of words after the command word.
-    void args(std::size_t lo, std::size_t hi, const std::string& usage) const { argsFrom(1, lo, hi, usage); }
-    void argsFrom(std::size_t first, std::size_t lo, std::size_t hi, const std::string& usage) const {
-        const std::size_t n = w_.size() - first;
-        if (n < lo || n > hi)
-            throw Malformed{(n < lo ? "missing arguments" : "too many arguments") + std::string(", expected: ") +
-                            usage};
-    }
+}  // namespace
 
-    static bool yesNo(const std::string& word) {
-        if (word != "yes" && word != "no") throw Malformed{"expected yes or no, not " + quoted(word)};
-        return word == "yes";
-    }
-    static float number(const std::string& word) {
-        const auto f = parseFloat(word);
-        if (!f) throw Malformed{"bad number " + quoted(word)};
-        return *f;
-    }
-    static std::optional<float> axis(const std::string& word) {
-        if (word == "*") return std::nullopt;
-        return number(word);
-    }
-    static float tolerance(const std::string& word) {
-        const float t = number(word);
-        if (t < 0) throw Malformed{"a tolerance cannot be negative: " + quoted(word)};
-        return t;
-    }
-    static std::int32_t integer(const std::string& word) {
-        const auto v = parseInt(word);
-        if (!v) throw Malformed{"bad whole number " + quoted(word)};
-        return *v;
-    }
-    static Range range(const std::string& word) {
-        const auto r = parseRange(word);
-        if (!r) throw Malformed{"bad whole number or range " + quoted(word)};
-        return *r;
-    }
-    // A picture's or a screen's side in pixels.
-    static int side(const std::string& word) {
-        const std::int32_t n = integer(word);
-        if (n < 16 || n > 8192) throw Malformed{"a side in pixels is from 16 to 8192, not " + quoted(word)};
-        return n;
-    }
-    static std::uint64_t seedNumber(const std::string& word) {
-        const bool digits = !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) {
-            return ch >= '0' && ch <= '9';
-        });
-        errno = 0;
-        const unsigned long long v = digits ? std::strtoull(word.c_str(), nullptr, 10) : 0;
-        if (!digits || errno == ERANGE) throw Malformed{"bad seed " + quoted(word)};
-        return v;
-    }
-    // One command runs at most kMaxFrames frames: more is a slip of the keyboard
-    // that would hold the run for hours.
-    static Malformed tooLong(const std::string& word) {
-        return {"too long: " + quoted(word) + ", one command runs at most " + std::to_string(kMaxFrames) + " frames"};
-    }
-    static std::int64_t frameCount(const std::string& word) {
-        const std::int32_t n = integer(word);
-        if (n < 0) throw Malformed{"a frame count cannot be negative: " + quoted(word)};
-        if (n > kMaxFrames) throw tooLong(word);
-        return n;
-    }
-    static std::int64_t framesOf(const std::string& word) {
-        const auto s = finiteNumber(word, [](const char* text, char** end) { return std::strtod(text, end); });
-        if (!s) throw Malformed{"bad number " + quoted(word)};
-        if (*s < 0) throw Malformed{"a duration cannot be negative: " + quoted(word)};
-        // The tolerance keeps a duration of a whole number of frames from
-        // gaining one through the rounding of its decimal text.
-        const double frames = std::ceil(*s * 60.0 - 1e-6);
-        if (frames > static_cast<double>(kMaxFrames)) throw tooLong(word);
-        return frames < 0 ? 0 : static_cast<std::int64_t>(frames);
-    }
+void Args::need(std::size_t from, std::size_t lo, std::size_t hi, std::string_view note) const {
+    const std::size_t n = size() - from;
+    if (n < lo || n > hi)
+        throw Malformed{(n < lo ? "missing arguments" : "too many arguments") + std::string(", expected: ") + usage() +
+                        std::string(note)};
+}
 
-    std::string key(const std::string& word) const {
-        const auto& k = vocabulary_.keys;
-        if (std::find(k.begin(), k.end(), word) == k.end()) throw Malformed{"unknown key " + quoted(word)};
-        return word;
-    }
-    std::string scene(const std::string& word) const {
-        const auto& s = vocabulary_.scenes;
-        if (std::find(s.begin(), s.end(), word) == s.end()) throw Malformed{"unknown scene " + quoted(word)};
-        return word;
-    }
-    const Field& field(const std::string& word) const {
-        const Field* f = vocabulary_.fields ? findField(*vocabulary_.fields, word) : nullptr;
-        if (!f) throw Malformed{"unknown field " + quoted(word)};
-        return *f;
-    }
+std::string Args::usage() const { return allUsages_ ? usagesOf(w_[0]) : def_.usage(); }
 
-    // The value words of a field, from w_[first] on; an expectation may give a range for an integer.
-    void fieldValue(Command& c, const Field& f, std::size_t first, bool expectation,
-                    const std::string& usage) const {
-        c.field = &f;
-        if (std::holds_alternative<host::Color*>(f.ptr)) {
-            argsFrom(first, 4, 4, usage + " (a colour is R G B A)");
-            Color col;
-            col.r = number(w_[first]);
-            col.g = number(w_[first + 1]);
-            col.b = number(w_[first + 2]);
-            col.a = number(w_[first + 3]);
-            c.value = col;
-            return;
-        }
-        argsFrom(first, 1, 1, usage);
-        const std::string& word = w_[first];
-        if (std::holds_alternative<bool*>(f.ptr)) {
-            if (word != "true" && word != "false")
-                throw Malformed{f.name + " is a flag: true or false, not " + quoted(word)};
-            c.value = word == "true";
-        } else if (std::holds_alternative<std::int32_t*>(f.ptr)) {
-            if (expectation) c.range = range(word);
-            else c.value = integer(word);
-        } else if (std::holds_alternative<float*>(f.ptr)) {
-            c.value = number(word);
-        } else {
-            if (!expectation) throw Malformed{f.name + " is a handle the game sets; it cannot be set"};
-            c.value = word;
-        }
-    }
+std::string Args::quoted(std::size_t i) const { return headless::quoted((*this)[i]); }
 
-    void readSet(Command& c) const {
-        argsFrom(1, 2, 5, "set FIELD VALUE");
-        c.op = Op::Set;
-        fieldValue(c, field(w_[1]), 2, false, "set FIELD VALUE");
-    }
+float Args::number(std::size_t i) const {
+    const auto f = parseFloat((*this)[i]);
+    if (!f) throw Malformed{"bad number " + quoted(i)};
+    return *f;
+}
 
-    void readAds(Command& c) const {
-        argsFrom(1, 1, 3, "ads supported|unsupported|ready PLACEMENT yes|no|result 0|1|2");
-        const std::string& what = w_[1];
-        if (what == "supported" || what == "unsupported") {
-            args(1, 1, "ads " + what);
-            c.op = Op::AdsSupported;
-            c.yes = what == "supported";
-        } else if (what == "ready") {
-            args(3, 3, "ads ready PLACEMENT yes|no");
-            c.op = Op::AdsReady;
-            c.name = w_[2];
-            if (w_[3] != "yes" && w_[3] != "no") throw Malformed{"ads ready takes yes or no, not " + quoted(w_[3])};
-            c.yes = w_[3] == "yes";
-        } else if (what == "result") {
-            args(2, 2, "ads result 0|1|2");
-            c.op = Op::AdsResult;
-            const std::int32_t r = integer(w_[2]);
-            if (r < 0 || r > 2) throw Malformed{"an advert result is 0, 1 or 2, not " + quoted(w_[2])};
-            c.number = r;
-        } else {
-            throw Malformed{"unknown ads command " + quoted(what)};
-        }
-    }
+std::optional<float> Args::axis(std::size_t i) const {
+    if ((*this)[i] == "*") return std::nullopt;
+    return number(i);
+}
 
-    void readExpect(Command& c) const {
-        argsFrom(1, 1, 7, "expect WHAT ...");
-        const std::string& what = w_[1];
-        // Arguments after "expect WHAT".
-        auto need = [&](std::size_t lo, std::size_t hi, const std::string& usage) { argsFrom(2, lo, hi, usage); };
-        if (what == "scene") {
-            need(1, 1, "expect scene NAME");
-            c.op = Op::ExpectScene;
-            c.name = scene(w_[2]);
-        } else if (what == "pref") {
-            need(2, 2, "expect pref KEY VALUE");
-            c.op = Op::ExpectPref;
-            c.name = key(w_[2]);
-            c.range = range(w_[3]);
-        } else if (what == "field") {
-            need(2, 5, "expect field FIELD VALUE");
-            c.op = Op::ExpectField;
-            fieldValue(c, field(w_[2]), 3, true, "expect field FIELD VALUE");
-        } else if (what == "text") {
-            need(2, 2, "expect text OBJ \"TEXT\"");
-            c.op = Op::ExpectText;
-            c.name = w_[2];
-            c.extra = w_[3];
-        } else if (what == "shown" || what == "hidden") {
-            need(1, 1, "expect " + what + " OBJ");
-            c.op = what == "shown" ? Op::ExpectShown : Op::ExpectHidden;
-            c.name = w_[2];
-        } else if (what == "pos") {
-            need(3, 4, "expect pos OBJ X Y [TOL]");
-            c.op = Op::ExpectPos;
-            c.name = w_[2];
-            c.v[0] = axis(w_[3]);
-            c.v[1] = axis(w_[4]);
-            c.tolerance = w_.size() > 5 ? tolerance(w_[5]) : 0.001f;
-        } else if (what == "scale") {
-            need(3, 4, "expect scale OBJ X Y [Z]");
-            c.op = Op::ExpectScale;
-            c.name = w_[2];
-            for (std::size_t i = 3; i < w_.size(); ++i) c.v[i - 3] = axis(w_[i]);
-            c.tolerance = 1e-4f;
-        } else if (what == "color") {
-            need(5, 6, "expect color OBJ R G B A [TOL]");
-            c.op = Op::ExpectColor;
-            c.name = w_[2];
-            for (std::size_t i = 3; i < 7; ++i) c.v[i - 3] = number(w_[i]);
-            c.tolerance = w_.size() > 7 ? tolerance(w_[7]) : 0.002f;
-        } else if (what == "param") {
-            need(3, 3, "expect param OBJ NAME V");
-            c.op = Op::ExpectParam;
-            c.name = w_[2];
-            c.extra = w_[3];
-            c.range = range(w_[4]);
-        } else if (what == "emitted") {
-            need(2, 2, "expect emitted OBJ N");
-            c.op = Op::ExpectEmitted;
-            c.name = w_[2];
-            c.range = range(w_[3]);
-        } else if (what == "timescale") {
-            need(1, 1, "expect timescale V");
-            c.op = Op::ExpectTimescale;
-            c.v[0] = number(w_[2]);
-        } else if (what == "adverts") {
-            need(2, 2, "expect adverts PLACEMENT N");
-            c.op = Op::ExpectAdverts;
-            c.name = w_[2];
-            c.range = range(w_[3]);
-        } else if (what == "opened") {
-            need(1, 1, "expect opened URL");
-            c.op = Op::ExpectOpened;
-            c.name = w_[2];
-        } else if (what == "spawned" || what == "live") {
-            need(2, 2, "expect " + what + " TEMPLATE N");
-            c.op = what == "spawned" ? Op::ExpectSpawned : Op::ExpectLive;
-            c.name = w_[2];
-            c.range = range(w_[3]);
-        } else if (what == "cue") {
-            need(2, 2, "expect cue NAME N");
-            c.op = Op::ExpectCue;
-            c.name = w_[2];
-            c.range = range(w_[3]);
-        } else if (what == "vibration") {
-            need(1, 1, "expect vibration N");
-            c.op = Op::ExpectVibration;
-            c.range = range(w_[2]);
-        } else if (what == "music") {
-            need(1, 1, "expect music menu|level|level1..level4|boss|none");
-            static const char* const names[] = {"menu", "level", "level1", "level2", "level3", "level4", "boss", "none"};
-            if (std::find(std::begin(names), std::end(names), w_[2]) == std::end(names))
-                throw Malformed{"music is menu, level, level1 to level4, boss or none, not " + quoted(w_[2])};
-            c.op = Op::ExpectMusic;
-            c.name = w_[2];
-        } else if (what == "absent") {
-            need(1, 1, "expect absent KEY");
-            c.op = Op::ExpectAbsent;
-            c.name = key(w_[2]);
-        } else if (what == "pixel") {
-            need(5, 6, "expect pixel X Y R G B [TOL]");
-            c.op = Op::ExpectPixel;
-            c.v[0] = number(w_[2]);
-            c.v[1] = number(w_[3]);
-            std::int32_t rgb[3];
-            for (int i = 0; i < 3; ++i) {
-                rgb[i] = integer(w_[4 + i]);
-                if (rgb[i] < 0 || rgb[i] > 255) throw Malformed{"a colour channel is from 0 to 255, not " + quoted(w_[4 + i])};
-            }
-            c.number = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
-            c.tolerance = w_.size() > 7 ? tolerance(w_[7]) : 3;
-        } else if (what == "apart") {
-            need(0, 0, "expect apart");
-            c.op = Op::ExpectApart;
-        } else {
-            throw Malformed{"unknown expectation " + quoted(what)};
-        }
-    }
+float Args::tolerance(std::size_t i) const {
+    const float t = number(i);
+    if (t < 0) throw Malformed{"a tolerance cannot be negative: " + quoted(i)};
+    return t;
+}
 
-    const std::vector<std::string>& w_;
-    const Vocabulary& vocabulary_;
+std::int32_t Args::integer(std::size_t i) const {
+    const auto v = parseInt((*this)[i]);
+    if (!v) throw Malformed{"bad whole number " + quoted(i)};
+    return *v;
+}
+
+Range Args::range(std::size_t i) const {
+    const auto r = parseRange((*this)[i]);
+    if (!r) throw Malformed{"bad whole number or range " + quoted(i)};
+    return *r;
+}
+
+int Args::side(std::size_t i) const {
+    const std::int32_t n = integer(i);
+    if (n < 16 || n > 8192) throw Malformed{"a side in pixels is from 16 to 8192, not " + quoted(i)};
+    return n;
+}
+
+std::uint64_t Args::seed(std::size_t i) const {
+    const std::string& word = (*this)[i];
+    const bool digits =
+        !word.empty() && std::all_of(word.begin(), word.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    errno = 0;
+    const unsigned long long v = digits ? std::strtoull(word.c_str(), nullptr, 10) : 0;
+    if (!digits || errno == ERANGE) throw Malformed{"bad seed " + quoted(i)};
+    return v;
+}
+
+std::int64_t Args::frameCount(std::size_t i) const {
+    const std::int32_t n = integer(i);
+    if (n < 0) throw Malformed{"a frame count cannot be negative: " + quoted(i)};
+    if (n > kMaxFrames) throw tooLong((*this)[i]);
+    return n;
+}
+
+std::int64_t Args::framesOf(std::size_t i) const {
+    const auto s = finiteNumber((*this)[i], [](const char* text, char** end) { return std::strtod(text, end); });
+    if (!s) throw Malformed{"bad number " + quoted(i)};
+    if (*s < 0) throw Malformed{"a duration cannot be negative: " + quoted(i)};
+    // The tolerance keeps a duration of a whole number of frames from
+    // gaining one through the rounding of its decimal text.
+    const double frames = std::ceil(*s * 60.0 - 1e-6);
+    if (frames > static_cast<double>(kMaxFrames)) throw tooLong((*this)[i]);
+    return frames < 0 ? 0 : static_cast<std::int64_t>(frames);
+}
+
+bool Args::yesNo(std::size_t i) const {
+    const std::string& word = (*this)[i];
+    if (word != "yes" && word != "no") throw Malformed{"expected yes or no, not " + quoted(i)};
+    return word == "yes";
+}
+
+const std::string& Args::key(std::size_t i) const {
+    const auto& k = vocabulary_.keys;
+    if (std::find(k.begin(), k.end(), (*this)[i]) == k.end()) throw Malformed{"unknown key " + quoted(i)};
+    return (*this)[i];
+}
+
+const std::string& Args::scene(std::size_t i) const {
+    const auto& s = vocabulary_.scenes;
+    if (std::find(s.begin(), s.end(), (*this)[i]) == s.end()) throw Malformed{"unknown scene " + quoted(i)};
+    return (*this)[i];
+}
+
+const Field& Args::field(std::size_t i) const {
+    const Field* f = vocabulary_.fields ? findField(*vocabulary_.fields, (*this)[i]) : nullptr;
+    if (!f) throw Malformed{"unknown field " + quoted(i)};
+    return *f;
+}
+
+void Args::fieldValue(Command& c, const Field& f, std::size_t i, bool expectation) const {
+    c.field = &f;
+    if (std::holds_alternative<host::Color*>(f.ptr)) {
+        need(i, 4, 4, " (a colour is R G B A)");
+        c.value = Color{number(i), number(i + 1), number(i + 2), number(i + 3)};
+        return;
+    }
+    need(i, 1, 1);
+    const std::string& word = (*this)[i];
+    if (std::holds_alternative<bool*>(f.ptr)) {
+        if (word != "true" && word != "false") throw Malformed{f.name + " is a flag: true or false, not " + quoted(i)};
+        c.value = word == "true";
+    } else if (std::holds_alternative<std::int32_t*>(f.ptr)) {
+        if (expectation) c.range = range(i);
+        else c.value = integer(i);
+    } else if (std::holds_alternative<float*>(f.ptr)) {
+        c.value = number(i);
+    } else {
+        if (!expectation) throw Malformed{f.name + " is a handle the game sets; it cannot be set"};
+        c.value = word;
+    }
+}
+
+namespace {
+
+const Family* familyOf(std::string_view word) {
+    for (const Family& f : familyTable())
+        if (f.word == word) return &f;
+    return nullptr;
+}
+
+// The first word of a command's words, and the second ("" for a one-word command).
+std::pair<std::string_view, std::string_view> wordsOf(const CommandDef& d) {
+    const std::size_t space = d.word.find(' ');
+    if (space == std::string_view::npos) return {d.word, {}};
+    return {d.word.substr(0, space), d.word.substr(space + 1)};
+}
+
+// The table's words split once, as every line is looked up in them: a
+// constant, made the first time it is needed.
+struct Named {
+    std::string_view first, second;
+    const CommandDef* def;
 };
+const std::vector<Named>& named() {
+    static const std::vector<Named> all = [] {
+        std::vector<Named> out;
+        for (const CommandDef& d : commandTable()) out.push_back({wordsOf(d).first, wordsOf(d).second, &d});
+        return out;
+    }();
+    return all;
+}
+
+// Every usage of the commands that begin with `head`, those of a family that
+// take the same arguments together: "key Escape|back|M|F11 | key down|up NAME".
+std::string usagesOf(const std::string& head) {
+    std::vector<std::pair<std::string, std::string_view>> usages;  // the words, and the arguments they take
+    for (const Named& d : named()) {
+        if (d.first != head) continue;
+        const bool joins = !d.second.empty() && !usages.empty() && usages.back().second == d.def->args &&
+                           usages.back().first.size() > head.size();
+        if (joins) usages.back().first += "|" + std::string(d.second);
+        else usages.emplace_back(std::string(d.def->word), d.def->args);
+    }
+    std::string all;
+    for (const auto& [words, args] : usages)
+        all += (all.empty() ? "" : " | ") + words + (args.empty() ? "" : " ") + std::string(args);
+    return all;
+}
+
+// A family's first word alone, or with a second word it does not have.
+Malformed notOfFamily(const std::vector<std::string>& w) {
+    const std::string& head = w[0];
+    const Family* family = familyOf(head);
+    if (w.size() < 2) {
+        const bool given = family && !family->args.empty();
+        return {"missing arguments, expected: " + (given ? head + " " + std::string(family->args) : usagesOf(head))};
+    }
+    if (family && !family->unknown.empty()) return {"unknown " + std::string(family->unknown) + " " + quoted(w[1])};
+    std::vector<std::string_view> seconds;
+    for (const Named& d : named())
+        if (d.first == head) seconds.push_back(d.second);
+    std::string choices;
+    for (std::size_t i = 0; i < seconds.size(); ++i)
+        choices += (i == 0 ? "" : i + 1 == seconds.size() ? " or " : ", ") + std::string(seconds[i]);
+    return {head + " takes " + choices + ", not " + quoted(w[1])};
+}
+
+// The command a line's words name, and how many of them name it. A family's
+// second word picks one of it; where a one-word command shares the family's
+// first word ("key Escape" beside "key down Left"), a line that does not fit
+// the one of the family goes to the one-word command.
+struct Found {
+    const CommandDef* def = nullptr;
+    std::size_t words = 0;
+    bool allUsages = false;  // a wrong count is told every usage of the first word
+};
+
+Found find(const std::vector<std::string>& w) {
+    const std::string& head = w[0];
+    const CommandDef* single = nullptr;
+    const CommandDef* picked = nullptr;
+    bool family = false;
+    for (const Named& d : named()) {
+        if (d.first != head) continue;
+        if (d.second.empty()) single = d.def;
+        family = family || !d.second.empty();
+        if (!d.second.empty() && w.size() > 1 && w[1] == d.second) picked = d.def;
+    }
+    const std::size_t n = w.size() - 2;  // the arguments of a family's command
+    if (picked && (!single || (n >= picked->lo && n <= picked->hi))) return {picked, 2};
+    if (single) return {single, 1, family};
+    if (!family) throw Malformed{"unknown command " + quoted(head)};
+    throw notOfFamily(w);
+}
+
+Command readLine(const std::vector<std::string>& w, const Vocabulary& vocabulary) {
+    const Found found = find(w);
+    const CommandDef& def = *found.def;
+    const Args args(w, found.words, def, found.allUsages, vocabulary);
+    args.need(0, def.lo, def.hi);
+    Command c;
+    c.def = &def;
+    if (def.read) def.read(args, c);
+    if (const Family* f = familyOf(w[0]); f && f->keepsWords) c.expected = joined(w, 1);
+    return c;
+}
 
 }  // namespace
 
@@ -548,7 +368,7 @@ Parsed parseScript(const std::string& file, std::string_view text, const Vocabul
         }
         if (words.words.empty()) continue;
         try {
-            Command c = LineReader(words.words, vocabulary).read();
+            Command c = readLine(words.words, vocabulary);
             c.line = lineNumber;
             out.script.commands.push_back(std::move(c));
         } catch (const Malformed& m) {

@@ -41,34 +41,24 @@ struct Range {
 };
 std::optional<Range> parseRange(const std::string& word);
 
-enum class Op {
-    Seed, Pref, Start, Load, Frames, Press, Release, Tap, Drag, Set, Move, Scale, Spawn,
-    AdsSupported, AdsReady, AdsResult,
-    ExpectScene, ExpectPref, ExpectField, ExpectText, ExpectShown, ExpectHidden, ExpectPos, ExpectScale,
-    ExpectColor, ExpectParam, ExpectEmitted, ExpectTimescale, ExpectAdverts, ExpectOpened, ExpectSpawned,
-    ExpectLive, ExpectCue, ExpectPixel, ExpectApart,
-    Screenshot, Viewport, PointerDown, PointerMove, PointerUp, KeyPress, Background, Foreground, Unfocus,
-    PrintPrefs, PrintFields, PrintObjects,
-    // The device's feel.
-    Haptics, ExpectVibration, ExpectAbsent,
-    // Keys held, a game controller.
-    KeyDown, KeyUp, Pad, Stick, ExpectMusic,
-};
+// What a command is and does (command.h).
+struct CommandDef;
 
 // A value for a class-wide field: of the field's own kind, or the name of an
 // object ("null" for none) for a handle field.
 using FieldValue = std::variant<bool, std::int32_t, float, Color, std::string>;
 
-// One command, with its arguments read. Which members mean something depends on op.
+// One command, with its arguments read. Which members mean something depends on
+// the command (see commands.cpp).
 struct Command {
-    int line = 0;
-    Op op = Op::Start;
+    const CommandDef* def = nullptr;
     std::string name;   // object, key, scene, template, placement or address
     std::string extra;  // expected text, or the animator parameter
     const Field* field = nullptr;
     FieldValue value;
     // Coordinates, scale or colour channels; nullopt where an axis is `*` or left out.
     std::array<std::optional<float>, 4> v{};
+    int line = 0;
     float tolerance = 0;
     std::int64_t number = 0;  // frames, a stored value, an advert result
     std::uint64_t seed = 0;

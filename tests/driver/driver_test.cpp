@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/headless/command.h"
 #include "host/headless/driver.h"
 #include "host/headless/parser.h"
 #include "profile/Fields.h"
@@ -146,6 +148,9 @@ TEST(DriverNumbers, Ranges) {
 
 TEST(DriverNumbers, SecondsBecomeWholeFrames) {
     const host::headless::Vocabulary none;
+    const auto table = host::headless::commandTable();
+    const auto framesDef = std::find_if(table.begin(), table.end(), [](const auto& d) { return d.word == "frames"; });
+    ASSERT_NE(framesDef, table.end());
     const std::vector<std::pair<const char*, std::int64_t>> cases = {
         {"seconds 1.25", 75}, {"seconds 0.1", 6},   {"seconds 1", 60},    {"seconds 0", 0},
         {"seconds 0.0001", 1}, {"seconds 0.035", 3}, {"seconds 3.02", 182}, {"seconds 4.15", 249},
@@ -155,7 +160,7 @@ TEST(DriverNumbers, SecondsBecomeWholeFrames) {
         const auto parsed = host::headless::parseScript("t.play", line, none);
         ASSERT_EQ(parsed.error, "") << line;
         ASSERT_EQ(parsed.script.commands.size(), 1u) << line;
-        EXPECT_EQ(parsed.script.commands[0].op, host::headless::Op::Frames) << line;
+        EXPECT_EQ(parsed.script.commands[0].def->run, framesDef->run) << line;  // played as frames
         EXPECT_EQ(parsed.script.commands[0].number, frames) << line;
     }
 }
