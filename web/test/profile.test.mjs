@@ -448,15 +448,48 @@ async function lostDatabase({ engine, address }, how) {
 }
 
 // Every write refused for want of space, then space again: the notice, then
-// the save (and the notice that it is saved again). CDP's
-// Storage.overrideQuotaForOrigin does not make this Chromium (156) refuse the
-// profile's small transactions, so the page's own puts refuse, as a full
-// disk's would: each throws QuotaExceededError, which aborts its transaction.
+// the save (and the notice that it is saved again).
+//
+// With the DevTools protocol the space really runs out: the origin's quota is
+// set small (Storage.overrideQuotaForOrigin) before it stores anything (this
+// Chromium reads the quota once, when the origin's storage first opens, and
+// again only when a write does not fit what it has left: a quota lowered
+// later changes nothing), then another page of the origin fills it, so the
+// game's own commits fail with QuotaExceededError; deleting the filler gives
+// the space back. Elsewhere the page's own puts refuse, as a full disk's
+// would: each throws QuotaExceededError, which aborts its transaction.
+const fill = (tool) => tool.evaluate(async () => {
+  const put = (size, key) => new Promise((resolve) => {
+    const r = indexedDB.open('filler', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('s');
+    r.onsuccess = () => {
+      const tx = r.result.transaction('s', 'readwrite'), v = new Uint8Array(size);
+      // Random bytes, so nothing shrinks them on the way to the disk.
+      for (let i = 0; i < size; i += 65536) crypto.getRandomValues(v.subarray(i, Math.min(size, i + 65536)));
+      tx.objectStore('s').put(v, key);
+      tx.oncomplete = () => { r.result.close(); resolve(''); };
+      tx.onabort = () => { r.result.close(); resolve(tx.error ? tx.error.name : 'aborted'); };
+    };
+    r.onerror = () => resolve(r.error ? r.error.name : 'not opened');
+  });
+  let n = 0, refused = '';
+  for (const size of [262144, 16384, 1024, 64, 1]) {
+    while (n < 2000 && !(refused = await put(size, n++)));
+    if (refused !== 'QuotaExceededError') throw new Error(`filling: ${refused || 'never refused'}`);
+  }
+  return n;
+});
 async function quota({ engine, address }) {
+  const real = engine.has.has('cdp');
   const b = await engine.launch();
   try {
-    await (await seed(b, address)).close();
-    const page = await gamePage(b, address, {
+    const tool = await toolPage(b, address);
+    if (real) {
+      const cdp = await tool.createCDPSession();
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(address).origin, quotaSize: 20 * 1024 * 1024 });
+    }
+    await writeDb(tool, Object.entries(PLAYED));
+    const page = await gamePage(b, address, real ? {} : {
       patch: () => {
         const put = IDBObjectStore.prototype.put;
         IDBObjectStore.prototype.put = function (...args) {
@@ -467,17 +500,32 @@ async function quota({ engine, address }) {
     });
     await untilPlaying(page);
     await toShop(page);
-    await page.evaluate(() => { window.storageFull = true; });
+    if (real) {
+      // The offline copy written first, so that it takes none of the space.
+      await page.evaluate(() => navigator.serviceWorker && Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 10000))]));
+      const puts = await fill(tool);
+      log(`  quota: the filler took ${puts} writes to run out of space`);
+    } else {
+      await page.evaluate(() => { window.storageFull = true; });
+    }
     const g = gameOn(page);
     await g.tap('goodBigBarier');
     await g.tap('BuyButtonShop');
     await page.waitForFunction(() => window.bombcube.store().failures >= 2, { timeout: 10000 });
     const shown = await notice(page);
     expect(shown && /could not be saved/.test(shown.text), `the notice said ${JSON.stringify(shown)}`);
-    const tool = await toolPage(b, address);
+    if (real && page.warnings) expect(page.warnings.some((w) => /QuotaExceededError/.test(w)), `what the console said: ${JSON.stringify(page.warnings)}`);
     expectEqual((await readDb(tool)).prefs.Money, 150000, 'stored money while writes fail');
     await page.bringToFront();
-    await page.evaluate(() => { window.storageFull = false; });
+    if (real) {
+      await tool.evaluate(() => new Promise((resolve, reject) => {
+        const r = indexedDB.deleteDatabase('filler');
+        r.onsuccess = resolve;
+        r.onerror = () => reject(r.error);
+      }));
+    } else {
+      await page.evaluate(() => { window.storageFull = false; });
+    }
     await page.waitForFunction(() => document.getElementById('notice').textContent.includes('saved again'), { timeout: 10000 });
     await untilSaved(page);
     expectEqual((await readDb(tool)).prefs.Money, 100000, 'stored money once there is space');
