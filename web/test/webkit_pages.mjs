@@ -102,16 +102,27 @@ export async function launchWebKit({ args = [], size = { width: 844, height: 390
         await watchErrors();
       }),
       pageErrors: () => evaluate(() => window.testErrors || []),
-      // The button's middle, clicked with the mouse.
+      // The element's middle, clicked with the mouse, once it lies inside
+      // the window (a window just resized may not have laid its page out
+      // again yet).
       async click(selector) {
-        const r = await evaluate((sel) => {
-          const e = document.querySelector(sel);
-          if (!e) return null;
-          const b = e.getBoundingClientRect();
-          return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
-        }, selector);
-        if (!r) throw new Error(`no ${selector} on the page`);
-        await pointer([moveTo(r.x, r.y), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]);
+        const until = Date.now() + 10000;
+        for (;;) {
+          const r = await evaluate((sel) => {
+            const e = document.querySelector(sel);
+            if (!e) return null;
+            const b = e.getBoundingClientRect();
+            const x = b.x + b.width / 2, y = b.y + b.height / 2;
+            return { x, y, inside: b.width > 0 && x >= 0 && y >= 0 && x < innerWidth && y < innerHeight };
+          }, selector);
+          if (!r) throw new Error(`no ${selector} on the page`);
+          if (r.inside) {
+            await pointer([moveTo(r.x, r.y), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]);
+            return;
+          }
+          if (Date.now() > until) throw new Error(`${selector} at ${JSON.stringify(r)}, outside the window`);
+          await sleep(100);
+        }
       },
       touchscreen: input,
       mouse: {
@@ -141,10 +152,17 @@ export async function launchWebKit({ args = [], size = { width: 844, height: 390
     page.place = () => on(async () => {
       const x = 0, y = (index % 2) * (size.height + 40);
       await call('POST', `${s}/window/rect`, { x, y, width: size.width, height: size.height });
-      const inner = await call('POST', `${s}/execute/sync`, { script: 'return [innerWidth, innerHeight];', args: [] });
+      const measure = () => call('POST', `${s}/execute/sync`, { script: 'return [innerWidth, innerHeight];', args: [] });
+      const inner = await measure();
       if (inner[0] !== size.width || inner[1] !== size.height) {
         await call('POST', `${s}/window/rect`, { width: 2 * size.width - inner[0], height: 2 * size.height - inner[1] });
       }
+      // Until the page has its size (a loaded machine may lag behind).
+      for (const until = Date.now() + 10000; Date.now() < until; await sleep(50)) {
+        const now = await measure();
+        if (now[0] === size.width && now[1] === size.height) return;
+      }
+      throw new Error(`the window's page is not ${size.width} x ${size.height}: ${JSON.stringify(await measure())}`);
     });
     return page;
   }
