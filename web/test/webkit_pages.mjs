@@ -153,14 +153,15 @@ export async function launchWebKit({ args = [], size = { width: 844, height: 390
       const x = 0, y = (index % 2) * (size.height + 40);
       await call('POST', `${s}/window/rect`, { x, y, width: size.width, height: size.height });
       const measure = () => call('POST', `${s}/execute/sync`, { script: 'return [innerWidth, innerHeight];', args: [] });
-      const inner = await measure();
-      if (inner[0] !== size.width || inner[1] !== size.height) {
-        await call('POST', `${s}/window/rect`, { width: 2 * size.width - inner[0], height: 2 * size.height - inner[1] });
-      }
-      // Until the page has its size (a loaded machine may lag behind).
-      for (const until = Date.now() + 10000; Date.now() < until; await sleep(50)) {
-        const now = await measure();
-        if (now[0] === size.width && now[1] === size.height) return;
+      // The outer size set until the page inside has its size: what the
+      // window's own parts take is learnt from what the page measures (and a
+      // loaded machine may lag behind a resize).
+      for (const until = Date.now() + 15000; Date.now() < until; await sleep(100)) {
+        const inner = await measure();
+        if (inner[0] === size.width && inner[1] === size.height) return;
+        const outer = await call('GET', `${s}/window/rect`);
+        await call('POST', `${s}/window/rect`, { x, y, width: Math.max(size.width, outer.width + size.width - inner[0]),
+          height: Math.max(size.height, outer.height + size.height - inner[1]) });
       }
       throw new Error(`the window's page is not ${size.width} x ${size.height}: ${JSON.stringify(await measure())}`);
     });
