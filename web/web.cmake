@@ -136,4 +136,9 @@ function(bombcube_web_targets)
            ${CMAKE_SOURCE_DIR}/web/test/profile.test.mjs ${site})
   set_tests_properties(web/profile_firefox PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
     ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs;BOMBCUBE_PROFILE_ENGINES=firefox")
+  # And in WebKitGTK (MiniBrowser over its WebDriver), each tab a window of one session.
+  add_test(NAME web/profile_webkit COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
+           ${CMAKE_SOURCE_DIR}/web/test/profile.test.mjs ${site})
+  set_tests_properties(web/profile_webkit PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
+    ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs;BOMBCUBE_PROFILE_ENGINES=webkit")
 endfunction()

@@ -13,59 +13,18 @@
 // A phone held sideways: 844 × 390 CSS pixels at three pixels each. Chromium
 // and Firefox get touches; WebKitGTK's WebDriver turns touch actions into
 // mouse events, so there the mouse path is what is played (engine.input).
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { evaluateIn, kill, startWebKit, startXvfb } from './webkit.mjs';
+
+export { startXvfb };
 
 export const ENGINES = ['chromium', 'chromium-nogl', 'firefox', 'webkit'];
 export const PHONE = { width: 844, height: 390, dpr: 3 };
 const CHROMIUM = process.env.BOMBCUBE_CHROMIUM || '/usr/bin/chromium';
 const FIREFOX = process.env.BOMBCUBE_FIREFOX || '/usr/bin/firefox-esr';
-const WEBKIT_DRIVER = process.env.BOMBCUBE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
-// The MiniBrowser that libwebkit2gtk-4.1-0 brings.
-const MINIBROWSER = process.env.BOMBCUBE_MINIBROWSER ||
-  ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser']
-    .find((p) => fs.existsSync(p)) || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-
-function kill(pid) {
-  if (!pid) return;
-  try {
-    process.kill(pid, 'SIGTERM');
-  } catch {
-    // already gone
-  }
-}
-
-// An X server of its own; resolves to its display and process id.
-export async function startXvfb(width = 1280, height = 1024) {
-  const x = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'pipe', 'ignore'],
-  });
-  const display = await new Promise((resolve, reject) => {
-    let out = '';
-    x.stdout.on('data', (d) => {
-      out += d;
-      if (out.includes('\n')) resolve(':' + out.trim());
-    });
-    x.on('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it said its display`)));
-    setTimeout(() => reject(new Error('Xvfb said no display in 20 s')), 20000);
-  });
-  return { display, pid: x.pid };
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-    s.on('error', reject);
-  });
-}
 
 // Pages driven by puppeteer-core: Chromium headless, Firefox headful.
 async function puppeteerEngine(name) {
@@ -140,42 +99,8 @@ async function puppeteerEngine(name) {
 
 // WebKitGTK: its MiniBrowser through WebKitWebDriver, over WebDriver HTTP.
 async function webkitEngine() {
-  const pids = [];
-  const x = await startXvfb();
-  pids.push(x.pid);
-  const port = await freePort();
-  const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`, '--host=127.0.0.1'], {
-    stdio: 'ignore', env: { ...process.env, DISPLAY: x.display, GDK_SCALE: String(PHONE.dpr), GDK_BACKEND: 'x11',
-      WEBKIT_DISABLE_COMPOSITING_MODE: '' },
-  });
-  pids.push(driver.pid);
-  const base = `http://127.0.0.1:${port}`;
-  const call = async (method, url, body, timeoutMs = 60000) => {
-    const res = await fetchJson(method, base + url, body, timeoutMs);
-    if (res.value && res.value.error) throw new Error(`WebDriver ${url}: ${res.value.error}: ${res.value.message}`);
-    return res.value;
-  };
-  let session;
-  try {
-    for (let i = 0; ; ++i) {
-      try {
-        await fetchJson('GET', base + '/status', undefined, 2000);
-        break;
-      } catch (e) {
-        if (i > 100) throw new Error('WebKitWebDriver did not answer: ' + e.message);
-        await new Promise((r) => setTimeout(r, 100));
-      }
-    }
-    const created = await call('POST', '/session', {
-      capabilities: { alwaysMatch: { browserName: 'MiniBrowser', 'webkitgtk:browserOptions': {
-        binary: MINIBROWSER, args: ['--automation'] } } },
-    });
-    session = created.sessionId;
-  } catch (e) {
-    pids.reverse().forEach(kill);
-    throw e;
-  }
-  const s = `/session/${session}`;
+  const wk = await startWebKit({ scale: PHONE.dpr });
+  const { call, s } = wk;
   // The window's outer size leaves room for none of MiniBrowser's chrome in
   // automation; the page's own size is set from what it measures.
   await call('POST', `${s}/window/rect`, { x: 0, y: 0, width: PHONE.width, height: PHONE.height });
@@ -183,15 +108,7 @@ async function webkitEngine() {
   if (inner[0] !== PHONE.width || inner[1] !== PHONE.height) {
     await call('POST', `${s}/window/rect`, { width: 2 * PHONE.width - inner[0], height: 2 * PHONE.height - inner[1] });
   }
-  const evaluate = (fn, ...args) => call('POST', `${s}/execute/async`, {
-    script: `const done = arguments[arguments.length - 1];
-      Promise.resolve().then(() => (${fn}).apply(null, Array.prototype.slice.call(arguments, 0, -1)))
-        .then((v) => done({ ok: v === undefined ? null : v }), (e) => done({ error: String(e && e.stack || e) }));`,
-    args,
-  }).then((r) => {
-    if (r && r.error) throw new Error(r.error);
-    return r ? r.ok : r;
-  });
+  const evaluate = (fn, ...args) => evaluateIn(call, s, fn, args);
   const pointer = (actions) => call('POST', `${s}/actions`, {
     actions: [{ type: 'pointer', id: 'finger', parameters: { pointerType: 'mouse' }, actions }],
   });
@@ -245,36 +162,8 @@ async function webkitEngine() {
         await evaluate(() => document.getElementById('bombcube-test-speck').remove()).catch(() => {});
       }
     },
-    close: async () => {
-      await call('DELETE', s, undefined, 10000).catch(() => {});
-      pids.reverse().forEach(kill);
-    },
+    close: () => wk.close(),
   };
-}
-
-// Node's own HTTP (the test runs node with --no-experimental-fetch).
-async function fetchJson(method, url, body, timeoutMs) {
-  const http = await import('node:http');
-  return new Promise((resolve, reject) => {
-    const data = body === undefined ? undefined : Buffer.from(JSON.stringify(body));
-    const req = http.request(url, { method, headers: data ? { 'Content-Type': 'application/json', 'Content-Length': data.length } : {} },
-      (res) => {
-        let text = '';
-        res.setEncoding('utf8');
-        res.on('data', (d) => (text += d));
-        res.on('end', () => {
-          try {
-            resolve(text ? JSON.parse(text) : {});
-          } catch (e) {
-            reject(new Error(`WebDriver ${url}: ${res.statusCode} ${text.slice(0, 200)}`));
-          }
-        });
-      });
-    req.setTimeout(timeoutMs, () => req.destroy(new Error(`WebDriver ${url}: no answer in ${timeoutMs} ms`)));
-    req.on('error', reject);
-    if (data) req.write(data);
-    req.end();
-  });
 }
 
 export async function launch(name) {

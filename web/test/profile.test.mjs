@@ -12,6 +12,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { gameOn, killBrowser, launchChromium, launchChromiumOn, launchFirefox, phone, refuseOffLoopback, startServer, stop } from './chromium.mjs';
+import { launchWebKit } from './webkit_pages.mjs';
+import { webkitPresent } from './webkit.mjs';
 
 const site = process.argv[2];
 if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
@@ -23,8 +25,11 @@ const results = [];
 const log = (text) => console.log(`[${((Date.now() - began) / 1000).toFixed(1)} s] ${text}`);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Objects compared whatever their keys' order (WebDriver's answers keep none).
+const canonical = (v) => JSON.stringify(v, (k, x) => (x && typeof x === 'object' && !Array.isArray(x)
+  ? Object.fromEntries(Object.keys(x).sort().map((key) => [key, x[key]])) : x));
 function expectEqual(got, want, what) {
-  const g = JSON.stringify(got), w = JSON.stringify(want);
+  const g = canonical(got), w = canonical(want);
   if (g !== w) throw new Error(`${what}: expected ${w}, got ${g}`);
 }
 function expect(ok, what) {
@@ -39,14 +44,28 @@ const PLAYED = {
 };
 
 // ------------------------------------------------------------ the engine's part
-// An engine: { name, launch() -> { browser, profile, close() }, launchOn(profile) }.
-// Only Chromium's is here; another engine's driver gives the same shape.
+// An engine: { name, has: what its driver can do, launch({ without }) ->
+// { browser, profile, close() }, launchOn(profile) }. `without` "indexedDB"
+// or "locks": a browser whose pages have no IndexedDB or no Web Locks.
+// What a driver can do, that some tests need:
+//   cdp        Chromium's DevTools protocol;
+//   processes  a tab whose script is busy stalls no other tab;
+//   contexts   private windows (incognito browser contexts);
+//   console    the page's console, and scripts run before the page's own;
+//   viewport   a phone's screen emulated, with touches;
+//   profileDir a browser started again on the profile of one it killed.
+// Where the page's scripts can be reached before they run, `without` deletes
+// the API there (b.before); WebKitGTK's MiniBrowser turns the feature off.
+const withoutScript = {
+  indexedDB: () => Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true }),
+  locks: () => Object.defineProperty(Navigator.prototype, 'locks', { value: undefined, configurable: true }),
+};
 const chromium = {
   name: 'chromium',
-  cdp: true,
-  async launch() {
+  has: new Set(['cdp', 'processes', 'contexts', 'console', 'viewport', 'profileDir']),
+  async launch({ without } = {}) {
     const { browser, profile, refused } = await launchChromium();
-    return wrap(browser, profile, refused, true, true);
+    return wrap(browser, profile, refused, true, true, without && withoutScript[without]);
   },
   async launchOn(profile) {
     const { browser, refused } = await launchChromiumOn(profile);
@@ -56,14 +75,33 @@ const chromium = {
 // Firefox ESR over WebDriver BiDi: no DevTools protocol.
 const firefox = {
   name: 'firefox-esr',
-  cdp: false,
-  async launch() {
+  has: new Set(['contexts', 'console', 'viewport']),
+  async launch({ without } = {}) {
     const { browser, profile, refused } = await launchFirefox();
-    return wrap(browser, profile, refused, true);
+    return wrap(browser, profile, refused, true, false, without && withoutScript[without]);
   },
   async launchOn(profile) {
     const { browser, refused } = await launchFirefox(profile);
     return wrap(browser, profile, refused, false);
+  },
+};
+// WebKitGTK's MiniBrowser over WebDriver (webkit_pages.mjs): each tab a window
+// of one session; its storage lives as long as the browser does.
+const webkit = {
+  name: 'webkitgtk',
+  has: new Set(['processes']),
+  async launch({ without } = {}) {
+    const feature = { indexedDB: 'IndexedDBAPI', locks: 'WebLocksAPI' }[without];
+    const wk = await launchWebKit({ args: feature ? [`--features=-${feature}`] : [] });
+    const b = {
+      browser: wk.browser, profile: null, refused: [], intercepts: false, webdriver: true, pid: wk.driverPid,
+      async close() {
+        running.delete(b);
+        await wk.close();
+      },
+    };
+    running.add(b);
+    return b;
   },
 };
 const running = new Set();
@@ -72,9 +110,9 @@ const offLoopback = [];
 // requests are kept on the loopback by its proxy settings instead
 // (launchFirefox): puppeteer's interception over WebDriver BiDi can handle a
 // request twice and end the whole run.
-function wrap(browser, profile, refused, ownsProfile, intercepts = false) {
+function wrap(browser, profile, refused, ownsProfile, intercepts = false, before = null) {
   const b = {
-    browser, profile, refused, intercepts,
+    browser, profile, refused, intercepts, before,
     pid: browser.process() && browser.process().pid,
     async close() {
       running.delete(b);
@@ -92,7 +130,8 @@ function wrap(browser, profile, refused, ownsProfile, intercepts = false) {
 // What every page of a test gets before the site's scripts run: requests off
 // the loopback refused, a phone's screen, errors collected, and a count of
 // the page's asks to keep its storage.
-async function setUp(page, b, { viewport = phone.viewport, before } = {}) {
+async function setUp(page, b, { viewport = phone.viewport, before, patch } = {}) {
+  if (b.webdriver) return page;
   if (b.intercepts) {
     await page.setRequestInterception(true);
     page.on('request', (request) => refuseOffLoopback(request, b.refused));
@@ -115,16 +154,23 @@ async function setUp(page, b, { viewport = phone.viewport, before } = {}) {
       };
     }
   });
-  if (before) await page.evaluateOnNewDocument(before);
+  for (const script of [b.before, before, patch]) if (script) await page.evaluateOnNewDocument(script);
   return page;
 }
 
+// A game's page. `patch`: a script that changes how the page's own calls
+// behave, run before the page's scripts where the driver can, else right
+// after the page has loaded (so only for what is called later).
 async function gamePage(b, address, options = {}) {
   const context = options.context || b.browser.defaultBrowserContext();
   const page = await setUp(await context.newPage(), b, options);
   await page.goto(address, { waitUntil: 'load' });
+  if (b.webdriver && options.patch) await page.evaluate(options.patch);
   return page;
 }
+// The page's errors: what its console said, or with no console to be had,
+// what the page itself caught.
+const errorsOf = (page) => (page.pageErrors ? page.pageErrors() : page.errors);
 
 const untilPlaying = (page, timeout = 20000) =>
   page.waitForFunction(() => window.bombcube && window.bombcube.frame() > 0 && window.bombcube.store().state === 'playing', { timeout });
@@ -275,7 +321,7 @@ async function twoTabs({ engine, address }, first) {
     await a.reload({ waitUntil: 'load' });
     await untilPlaying(a);
     expectEqual(await prefs(a, MONEY_STOCK), final, 'A after a reload');
-    for (const p of [a, second]) expectEqual(p.errors, [], 'page errors');
+    for (const p of [a, second]) expectEqual(await errorsOf(p), [], 'page errors');
   } finally {
     await b.close();
   }
@@ -297,10 +343,11 @@ async function unansweringTab({ engine, address }, how) {
     await untilSaved(a);
     const second = await gamePage(b, address);
     await untilTabs(second, 'bombcube is open in another tab');
-    const cdp = await a.createCDPSession();
-    let hung = null;
+    // Hung: its script is busy for 8 s from the next task on (the driver
+    // has its answer first, so it can go on with the other tab).
+    const cdp = how === 'frozen' ? await a.createCDPSession() : null;
     if (how === 'frozen') await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
-    else hung = a.evaluate(() => { const until = Date.now() + 8000; while (Date.now() < until); });
+    else await a.evaluate(() => { setTimeout(() => { const until = Date.now() + 8000; while (Date.now() < until); }, 0); });
     const asked = Date.now();
     await second.bringToFront();
     await second.click('#play-here');
@@ -315,7 +362,7 @@ async function unansweringTab({ engine, address }, how) {
     const stored = (await readDb(tool)).prefs;
     expectEqual({ Money: stored.Money, xBigBariers: stored.xBigBariers }, { Money: 50000, xBigBariers: 3 }, 'stored after B\'s purchase');
     if (how === 'frozen') await cdp.send('Page.setWebLifecycleState', { state: 'active' });
-    else await hung;
+    else await a.evaluate(() => true);  // answered once the busy script ended
     await untilTabs(a, 'bombcube is playing in another tab');
     // Back, A runs a little: whatever it tries to write is refused.
     await sleep(1200);
@@ -401,16 +448,49 @@ async function lostDatabase({ engine, address }, how) {
 }
 
 // Every write refused for want of space, then space again: the notice, then
-// the save (and the notice that it is saved again). CDP's
-// Storage.overrideQuotaForOrigin does not make this Chromium (156) refuse the
-// profile's small transactions, so the page's own puts refuse, as a full
-// disk's would: each throws QuotaExceededError, which aborts its transaction.
+// the save (and the notice that it is saved again).
+//
+// With the DevTools protocol the space really runs out: the origin's quota is
+// set small (Storage.overrideQuotaForOrigin) before it stores anything (this
+// Chromium reads the quota once, when the origin's storage first opens, and
+// again only when a write does not fit what it has left: a quota lowered
+// later changes nothing), then another page of the origin fills it, so the
+// game's own commits fail with QuotaExceededError; deleting the filler gives
+// the space back. Elsewhere the page's own puts refuse, as a full disk's
+// would: each throws QuotaExceededError, which aborts its transaction.
+const fill = (tool) => tool.evaluate(async () => {
+  const put = (size, key) => new Promise((resolve) => {
+    const r = indexedDB.open('filler', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('s');
+    r.onsuccess = () => {
+      const tx = r.result.transaction('s', 'readwrite'), v = new Uint8Array(size);
+      // Random bytes, so nothing shrinks them on the way to the disk.
+      for (let i = 0; i < size; i += 65536) crypto.getRandomValues(v.subarray(i, Math.min(size, i + 65536)));
+      tx.objectStore('s').put(v, key);
+      tx.oncomplete = () => { r.result.close(); resolve(''); };
+      tx.onabort = () => { r.result.close(); resolve(tx.error ? tx.error.name : 'aborted'); };
+    };
+    r.onerror = () => resolve(r.error ? r.error.name : 'not opened');
+  });
+  let n = 0, refused = '';
+  for (const size of [262144, 16384, 1024, 64, 1]) {
+    while (n < 2000 && !(refused = await put(size, n++)));
+    if (refused !== 'QuotaExceededError') throw new Error(`filling: ${refused || 'never refused'}`);
+  }
+  return n;
+});
 async function quota({ engine, address }) {
+  const real = engine.has.has('cdp');
   const b = await engine.launch();
   try {
-    await (await seed(b, address)).close();
-    const page = await gamePage(b, address, {
-      before: () => {
+    const tool = await toolPage(b, address);
+    if (real) {
+      const cdp = await tool.createCDPSession();
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(address).origin, quotaSize: 20 * 1024 * 1024 });
+    }
+    await writeDb(tool, Object.entries(PLAYED));
+    const page = await gamePage(b, address, real ? {} : {
+      patch: () => {
         const put = IDBObjectStore.prototype.put;
         IDBObjectStore.prototype.put = function (...args) {
           if (window.storageFull && this.name === 'prefs') throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
@@ -420,17 +500,32 @@ async function quota({ engine, address }) {
     });
     await untilPlaying(page);
     await toShop(page);
-    await page.evaluate(() => { window.storageFull = true; });
+    if (real) {
+      // The offline copy written first, so that it takes none of the space.
+      await page.evaluate(() => navigator.serviceWorker && Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 10000))]));
+      const puts = await fill(tool);
+      log(`  quota: the filler took ${puts} writes to run out of space`);
+    } else {
+      await page.evaluate(() => { window.storageFull = true; });
+    }
     const g = gameOn(page);
     await g.tap('goodBigBarier');
     await g.tap('BuyButtonShop');
     await page.waitForFunction(() => window.bombcube.store().failures >= 2, { timeout: 10000 });
     const shown = await notice(page);
     expect(shown && /could not be saved/.test(shown.text), `the notice said ${JSON.stringify(shown)}`);
-    const tool = await toolPage(b, address);
+    if (real && page.warnings) expect(page.warnings.some((w) => /QuotaExceededError/.test(w)), `what the console said: ${JSON.stringify(page.warnings)}`);
     expectEqual((await readDb(tool)).prefs.Money, 150000, 'stored money while writes fail');
     await page.bringToFront();
-    await page.evaluate(() => { window.storageFull = false; });
+    if (real) {
+      await tool.evaluate(() => new Promise((resolve, reject) => {
+        const r = indexedDB.deleteDatabase('filler');
+        r.onsuccess = resolve;
+        r.onerror = () => reject(r.error);
+      }));
+    } else {
+      await page.evaluate(() => { window.storageFull = false; });
+    }
     await page.waitForFunction(() => document.getElementById('notice').textContent.includes('saved again'), { timeout: 10000 });
     await untilSaved(page);
     expectEqual((await readDb(tool)).prefs.Money, 100000, 'stored money once there is space');
@@ -464,11 +559,10 @@ async function privateWindow({ engine, address }) {
 
 // No IndexedDB at all: the game plays, and says so once.
 async function noIndexedDb({ engine, address }) {
-  const b = await engine.launch();
+  const b = await engine.launch({ without: 'indexedDB' });
   try {
-    const page = await gamePage(b, address, {
-      before: () => Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true }),
-    });
+    const page = await gamePage(b, address);
+    expectEqual(await page.evaluate(() => typeof indexedDB === 'undefined' || !indexedDB), true, 'no IndexedDB on the page');
     await page.waitForFunction(() => window.bombcube && window.bombcube.frame() > 2, { timeout: 20000 });
     const shown = await notice(page);
     const g = gameOn(page);
@@ -476,7 +570,7 @@ async function noIndexedDb({ engine, address }) {
     await g.untilScene('MainMenu');
     expect(shown && shown.text === 'Progress is not kept in this browser window.' && shown.lines === 1,
       `the notice: ${JSON.stringify(shown)}`);
-    expectEqual(page.warnings.filter((w) => /not kept/.test(w)).length, 1, 'times it was said');
+    if (page.warnings) expectEqual(page.warnings.filter((w) => /not kept/.test(w)).length, 1, 'times it was said');
     expectEqual(await storeOf(page), { ...(await storeOf(page)), state: 'memory', commits: 0 }, 'the store');
   } finally {
     await b.close();
@@ -487,15 +581,15 @@ async function noIndexedDb({ engine, address }) {
 // tabs cannot both keep progress; the tab opened last plays, and the other's
 // write is refused and it says it is playing elsewhere.
 async function noWebLocks({ engine, address }) {
-  const b = await engine.launch();
+  const b = await engine.launch({ without: 'locks' });
   try {
     await (await seed(b, address)).close();
-    const before = () => Object.defineProperty(Navigator.prototype, 'locks', { value: undefined, configurable: true });
-    const a = await gamePage(b, address, { before });
+    const a = await gamePage(b, address);
+    expectEqual(await a.evaluate(() => !navigator.locks), true, 'no Web Locks on the page');
     await untilPlaying(a);
     const shown = await notice(a);
     expect(shown && /cannot both keep progress/.test(shown.text), `the notice: ${JSON.stringify(shown)}`);
-    const second = await gamePage(b, address, { before });
+    const second = await gamePage(b, address);
     await untilPlaying(second);
     // A plays on towards a purchase; its first commit is refused and it stops
     // there, wherever that is (so the walk may never end: it is left behind).
@@ -504,48 +598,95 @@ async function noWebLocks({ engine, address }) {
     const tool = await toolPage(b, address);
     const stored = (await readDb(tool)).prefs;
     expectEqual({ Money: stored.Money, xBigBariers: stored.xBigBariers }, { Money: 150000, xBigBariers: 1 }, 'stored after the refused write');
-    expectEqual(a.warnings.filter((w) => /cannot both keep progress/.test(w)).length, 1, 'times A said it');
+    if (a.warnings) expectEqual(a.warnings.filter((w) => /cannot both keep progress/.test(w)).length, 1, 'times A said it');
   } finally {
     await b.close();
   }
 }
 
-// The browser killed by its process id at several moments after a booster
-// purchase: money and stock both old or both new; a kill after the hook said
-// the commit was done finds both new.
+// The browser killed by its process id at moments spread from the purchase's
+// frame to after the hook said its commit was done: money and stock are both
+// old or both new, every time, and a kill after "done" finds both new.
+//
+// A first purchase is committed at once; the same booster bought again just
+// after it waits for the half second between commits to pass, so kills
+// early on that second purchase can find it not yet written. Where that is
+// sure, it is asserted: the page stops at a `debugger` statement in the
+// animation frame after the purchase's (DevTools protocol), and if no write
+// transaction had been begun by then, none can begin before the kill, which
+// must find both keys old. Otherwise an outcome is only recorded: whether a
+// commit begun lands before the kill is a matter of timing.
+const countWrites = () => {
+  window.testWrites = 0;
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (scope, mode, ...rest) {
+    if (mode === 'readwrite' && [].concat(scope).includes('prefs')) window.testWrites += 1;
+    return transaction.call(this, scope, mode, ...rest);
+  };
+};
 async function killed({ engine, address }) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bombcube-kill-'));
   try {
     let b = await engine.launchOn(profile);
     try {
-      await (await seed(b, address, { ...PLAYED, Money: 1000000 })).close();
+      await (await seed(b, address, { ...PLAYED, Money: 2000000 })).close();
     } finally {
       await b.close();
     }
-    // Delays after the purchase's frame, in ms; "done" once the hook said so.
-    const moments = [0, 5, 15, 40, 100, 'done', 0, 'done'];
-    let old = { Money: 1000000, xBigBariers: 1 };
+    // "stopped": killed while the page is stopped in the frame after the
+    // purchase's; a number: that many ms after it goes on; "done": once the
+    // hook said every change was committed.
+    const moments = ['stopped', 0, 10, 30, 60, 120, 250, 400, 'stopped', 700, 'done', 'done'];
+    // What the store holds as a round begins.
+    let start = { Money: 2000000, xBigBariers: 1 };
+    const buy = (s) => ({ Money: s.Money - 50000, xBigBariers: s.xBigBariers + 1 });
     const seen = [];
+    const counts = { old: 0, new: 0 };
+    let sureOld = 0;
     for (const moment of moments) {
       b = await engine.launchOn(profile);
       try {
-        const page = await gamePage(b, address);
+        const page = await gamePage(b, address, { before: countWrites });
         await untilPlaying(page);
-        expectEqual(await prefs(page, MONEY_STOCK), old, `the profile the browser found (after ${seen.join(', ')})`);
         const g = await toShop(page);
         await g.tap('goodBigBarier');
-        await g.where('BuyButtonShop').then(async (p) => {
-          await page.touchscreen.touchStart(p.x, p.y);
-          await g.frames(2);
+        expectEqual(await prefs(page, MONEY_STOCK), start, `the profile the browser found (after ${seen.join(', ')})`);
+        // The first purchase, committed at once: "old" for the kill.
+        const old = buy(start);
+        await g.tap('BuyButtonShop');
+        await untilSaved(page);
+        expectEqual(await prefs(page, MONEY_STOCK), old, 'after the first purchase');
+        // The second: stopped in the animation frame after its own.
+        const bought = buy(old);
+        const cdp = await page.createCDPSession();
+        await cdp.send('Debugger.enable');
+        const paused = new Promise((resolve) => cdp.once('Debugger.paused', resolve));
+        await page.evaluate((money) => {
+          const before = window.testWrites;
+          const poll = () => {
+            if (window.bombcube.pref('Money') !== money) return requestAnimationFrame(poll);
+            const begun = window.testWrites > before;  // eslint-disable-line no-unused-vars
+            debugger;  // eslint-disable-line no-debugger
+          };
+          requestAnimationFrame(poll);
+        }, bought.Money);
+        const p = await g.where('BuyButtonShop');
+        // A tap that buys as the finger lifts (or, were it so, as it lands:
+        // then the page stops while it is down, and stays so).
+        await page.touchscreen.touchStart(p.x, p.y);
+        let stop = await Promise.race([paused, g.frames(2).then(() => null, () => null)]);
+        if (!stop) {
           await page.touchscreen.touchEnd();
-        });
-        const bought = { Money: old.Money - 50000, xBigBariers: old.xBigBariers + 1 };
-        if (moment === 'done') {
-          await page.waitForFunction((m) => window.bombcube.pref('Money') === m, { timeout: 5000, polling: 1 }, bought.Money);
-          await untilSaved(page);
-        } else {
-          await page.waitForFunction((m) => window.bombcube.pref('Money') === m, { timeout: 5000, polling: 1 }, bought.Money);
-          if (moment) await sleep(moment);
+          stop = await Promise.race([paused, sleep(20000).then(() => null)]);
+        }
+        expect(stop, 'the page did not reach the frame after the purchase');
+        const begun = (await cdp.send('Debugger.evaluateOnCallFrame', {
+          callFrameId: stop.callFrames[0].callFrameId, expression: 'begun', returnByValue: true,
+        })).result.value;
+        if (moment !== 'stopped') {
+          await cdp.send('Debugger.resume');
+          if (moment === 'done') await untilSaved(page);
+          else if (moment) await sleep(moment);
         }
         await killBrowser(b.browser);
         await b.close();
@@ -553,17 +694,23 @@ async function killed({ engine, address }) {
         const tool = await toolPage(b, address);
         const stored = (await readDb(tool)).prefs;
         const got = { Money: stored.Money, xBigBariers: stored.xBigBariers };
-        const which = JSON.stringify(got) === JSON.stringify(old) ? 'old' : JSON.stringify(got) === JSON.stringify(bought) ? 'new' : 'torn';
-        seen.push(`${moment}: ${which}`);
-        expect(which !== 'torn', `killed ${moment} after the purchase: ${JSON.stringify(got)}, neither ${JSON.stringify(old)} nor ${JSON.stringify(bought)}`);
+        const which = canonical(got) === canonical(old) ? 'old' : canonical(got) === canonical(bought) ? 'new' : 'torn';
+        seen.push(`${moment}${begun ? '' : ' (no write begun)'}: ${which}`);
+        expect(which !== 'torn', `killed ${moment} after the purchase: ${canonical(got)}, neither ${canonical(old)} nor ${canonical(bought)}`);
         if (moment === 'done') expectEqual(which, 'new', 'killed after the commit was reported done');
-        old = got;
+        if (moment === 'stopped' && !begun) {
+          expectEqual(which, 'old', 'killed before any write of the purchase was begun');
+          ++sureOld;
+        }
+        ++counts[which];
+        start = got;
       } finally {
         await killBrowser(b.browser);
         await b.close();
       }
     }
     log(`  kills: ${seen.join('; ')}`);
+    log(`  kills: ${counts.old} found both old (${sureOld} of them before any write was begun), ${counts.new} both new, none torn`);
   } finally {
     fs.rmSync(profile, { recursive: true, force: true });
   }
@@ -580,7 +727,7 @@ async function badRecord({ engine, address }) {
     const shown = await notice(page);
     expect(shown && /"xBigBariers" is not an integer/.test(shown.text) && /"HighScore" is outside 32 bits/.test(shown.text),
       `the notice: ${JSON.stringify(shown)}`);
-    expect(page.warnings.some((w) => /xBigBariers/.test(w)), 'the console does not name the record');
+    if (page.warnings) expect(page.warnings.some((w) => /xBigBariers/.test(w)), 'the console does not name the record');
     expectEqual(await prefs(page, ['Money', 'Level', 'xBigBariers', 'HighScore', 'Unknown']),
       { Money: 150000, Level: 2, xBigBariers: 0, HighScore: 0, Unknown: 7 }, 'the profile as loaded');
     // A purchase of another good leaves the bad record as it is.
@@ -732,55 +879,61 @@ const TESTS = [
   ['two tabs: A buys, B takes over by "Play here" (A answers), buys, A takes back', (e) => twoTabs(e, 'A')],
   ['two tabs: B takes over at once, buys, A takes back and buys', (e) => twoTabs(e, 'B')],
   ['"Play here" with the playing tab frozen (CDP): nothing lost; thawed, it writes nothing', (e) => unansweringTab(e, 'frozen'), 'cdp'],
-  ['"Play here" with the playing tab hung: taken after 3 s; back, it writes nothing', (e) => unansweringTab(e, 'hung'), 'chromium'],
+  ['"Play here" with the playing tab hung: taken after 3 s; back, it writes nothing', (e) => unansweringTab(e, 'hung'), 'processes'],
   ['"Play here" with the lock held by a page that never answers: taken after 3 s', silentHolder],
   ['the database deleted by another page during play: the purchase is kept', (e) => lostDatabase(e, 'deleted')],
   ['the database closed under the page (cleared site data): the purchase is kept', (e) => lostDatabase(e, 'cleared'), 'cdp'],
   ['writes refused for want of space: the notice, then the save', quota],
-  ['a private window keeps a purchase through a reload', privateWindow],
+  ['a private window keeps a purchase through a reload', privateWindow, 'contexts'],
   ['no IndexedDB: the game plays and says so once', noIndexedDb],
   ['no Web Locks: the owner record decides and the page says so once', noWebLocks],
-  ['the browser killed after a purchase: money and stock both old or both new', killed, 'chromium'],
+  ['the browser killed after a purchase: money and stock both old or both new', killed, ['cdp', 'profileDir'], 240000],
   ['the old file system\'s database is deleted, silently', oldDatabase],
   ['reloads: each finds the profile its own, not another tab\'s', reloads],
   ['a bad record: the others load, the notice names it, it stays until its key is written', badRecord],
-  ['a first visit shows no notice and asks nothing; a purchase asks to keep the storage', noFalseAlarm],
-  ['the notice meets no button at 844 x 390, goes after 5 s or a tap that reaches nothing', (e) => noticePlace(e, [844, 390])],
-  ['the notice meets no button at 390 x 844', (e) => noticePlace(e, [390, 844])],
-  ['the notice meets no button at 1280 x 720', (e) => noticePlace(e, [1280, 720])],
+  ['a first visit shows no notice and asks nothing; a purchase asks to keep the storage', noFalseAlarm, 'console'],
+  ['the notice meets no button at 844 x 390, goes after 5 s or a tap that reaches nothing', (e) => noticePlace(e, [844, 390]), 'viewport'],
+  ['the notice meets no button at 390 x 844', (e) => noticePlace(e, [390, 844]), 'viewport'],
+  ['the notice meets no button at 1280 x 720', (e) => noticePlace(e, [1280, 720]), 'viewport'],
 ];
-// A test marked 'cdp' drives the browser through Chromium's DevTools protocol
-// and runs on engines that have it only. Two run in Chromium only for now:
-// "hung" (Firefox keeps same-site tabs in one content process, so one busy
-// tab stalls the other too) and "killed" (puppeteer's Firefox launcher
-// cannot yet start again on a profile whose browser was killed).
+// A test marked with what it needs runs on the engines whose driver has it
+// (the engine's `has`). "hung" needs tabs in processes of their own: Firefox
+// keeps same-site tabs in one content process, so one busy tab stalls the
+// other too. "killed" needs a browser started again on a killed one's
+// profile: puppeteer's Firefox launcher cannot yet, and WebKitGTK's
+// MiniBrowser keeps its automation sessions' data in memory only.
+// Each test's time, unless it says (the killed browser's twelve rounds).
 const LIMIT_MS = 90000;
 
 // Firefox ESR comes with tools/install-deps.sh --web on a machine set up for
 // it; where it is missing its run is shown as skipped, not passed.
-const firefoxAsked = (process.env.BOMBCUBE_PROFILE_ENGINES || '').split(',').includes('firefox');
-if (firefoxAsked && !fs.existsSync(process.env.BOMBCUBE_FIREFOX || '/usr/bin/firefox-esr')) {
+// So do WebKitGTK's MiniBrowser and WebKitWebDriver.
+const asked = (process.env.BOMBCUBE_PROFILE_ENGINES || '').split(',');
+if (asked.includes('firefox') && !fs.existsSync(process.env.BOMBCUBE_FIREFOX || '/usr/bin/firefox-esr')) {
   console.log('profile test: no firefox-esr on this machine');
+  process.exit(77);
+}
+if (asked.includes('webkit') && !webkitPresent()) {
+  console.log('profile test: no WebKitWebDriver or MiniBrowser on this machine');
   process.exit(77);
 }
 const only = process.env.BOMBCUBE_PROFILE_TESTS ? new RegExp(process.env.BOMBCUBE_PROFILE_TESTS) : null;
 const { server, address } = await startServer(site);
 let failed = 0;
 try {
-  const engines = { chromium, firefox };
+  const engines = { chromium, firefox, webkit };
   const wanted = (process.env.BOMBCUBE_PROFILE_ENGINES || 'chromium').split(',');
   for (const engine of wanted.map((n) => engines[n]).filter(Boolean)) {
-    for (const [name, fn, needs] of TESTS) {
+    for (const [name, fn, needs = [], limit = LIMIT_MS] of TESTS) {
       if (only && !only.test(name)) continue;
-      if (needs === 'cdp' && !engine.cdp) continue;
-      if (needs === 'chromium' && engine !== chromium) continue;
+      if (![].concat(needs).every((n) => engine.has.has(n))) continue;
       const label = `${engine.name}: ${name}`;
       const t0 = Date.now();
       let timer;
       try {
         await Promise.race([
           fn({ engine, address }),
-          new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`over ${LIMIT_MS / 1000} s`)), LIMIT_MS); }),
+          new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`over ${limit / 1000} s`)), limit); }),
         ]);
         results.push(`ok   ${label}`);
         log(`ok: ${label} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
