@@ -129,16 +129,16 @@ function(bombcube_web_targets)
   # The profile in IndexedDB: tabs, a lost database, quota, kills, bad records, notices.
   add_test(NAME web/profile COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
            ${CMAKE_SOURCE_DIR}/web/test/profile.test.mjs ${site})
-  set_tests_properties(web/profile PROPERTIES TIMEOUT 600
+  set_tests_properties(web/profile PROPERTIES TIMEOUT 1800
     ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
   # The same in Firefox ESR, the tests that need no DevTools protocol.
   add_test(NAME web/profile_firefox COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
            ${CMAKE_SOURCE_DIR}/web/test/profile.test.mjs ${site})
-  set_tests_properties(web/profile_firefox PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
+  set_tests_properties(web/profile_firefox PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77
     ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs;BOMBCUBE_PROFILE_ENGINES=firefox")
   # And in WebKitGTK (MiniBrowser over its WebDriver), each tab a window of one session.
   add_test(NAME web/profile_webkit COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
            ${CMAKE_SOURCE_DIR}/web/test/profile.test.mjs ${site})
-  set_tests_properties(web/profile_webkit PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
+  set_tests_properties(web/profile_webkit PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77
     ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs;BOMBCUBE_PROFILE_ENGINES=webkit")
 endfunction()

@@ -887,7 +887,7 @@ const TESTS = [
   ['a private window keeps a purchase through a reload', privateWindow, 'contexts'],
   ['no IndexedDB: the game plays and says so once', noIndexedDb],
   ['no Web Locks: the owner record decides and the page says so once', noWebLocks],
-  ['the browser killed after a purchase: money and stock both old or both new', killed, ['cdp', 'profileDir'], 240000],
+  ['the browser killed after a purchase: money and stock both old or both new', killed, ['cdp', 'profileDir'], 600000],
   ['the old file system\'s database is deleted, silently', oldDatabase],
   ['reloads: each finds the profile its own, not another tab\'s', reloads],
   ['a bad record: the others load, the notice names it, it stays until its key is written', badRecord],
@@ -902,8 +902,9 @@ const TESTS = [
 // other too. "killed" needs a browser started again on a killed one's
 // profile: puppeteer's Firefox launcher cannot yet, and WebKitGTK's
 // MiniBrowser keeps its automation sessions' data in memory only.
-// Each test's time, unless it says (the killed browser's twelve rounds).
-const LIMIT_MS = 90000;
+// Each test's bound, unless it says (the killed browser's twelve rounds): a
+// few times what a test takes on two starved cores, so only a hang meets it.
+const LIMIT_MS = 180000;
 
 // Firefox ESR comes with tools/install-deps.sh --web on a machine set up for
 // it; where it is missing its run is shown as skipped, not passed.
