@@ -441,6 +441,8 @@ mergeInto(LibraryManager.library, {
 
   // The first game frame is on the canvas: what the page's timing is measured to.
   bombcube_page_first_frame: function () {
+    var loading = document.getElementById('loading');
+    if (loading) loading.remove();
     if (typeof performance !== 'undefined' && performance.mark) performance.mark('bombcube-first-frame');
   },
 
