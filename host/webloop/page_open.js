@@ -19,12 +19,9 @@ var Module = (function () {
     return getContext(type, attributes);
   };
   // The drawing context, with what SDL will ask for, is made while the game
-  // downloads, in tasks of its own (it waits on the GPU); SDL then gets it as made.
+  // downloads, in a task of its own (it waits on the GPU); SDL then gets it as made.
   setTimeout(function () {
-    var gl = canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
-    if (gl) setTimeout(function () {
-      (gl.getSupportedExtensions() || []).forEach(function (x) { if (!/lose_context|debug/.test(x)) gl.getExtension(x); });
-    });
+    canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
   });
   // A long press or right click on the game opens no menu; a double tap or a
   // pinch does not zoom.
