@@ -34,6 +34,7 @@ EMSCRIPTEN_KEEPALIVE void bombcube_back(PageLoop* loop) { loop->back(); }
 EMSCRIPTEN_KEEPALIVE void bombcube_upright(PageLoop* loop, int on) { loop->upright(on != 0); }
 EMSCRIPTEN_KEEPALIVE int bombcube_is_upright(PageLoop* loop) { return loop->isUpright() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void bombcube_wake(PageLoop* loop) { loop->wake(); }
+EMSCRIPTEN_KEEPALIVE void bombcube_sound(PageLoop* loop) { loop->buildSound(); }
 EMSCRIPTEN_KEEPALIVE int bombcube_resting(PageLoop* loop) { return loop->resting() ? 1 : 0; }
 // A transaction ended: 0 written, 1 failed, 2 refused (the profile is another tab's).
 EMSCRIPTEN_KEEPALIVE void bombcube_committed(PageLoop* loop, int status) { loop->committed(status); }

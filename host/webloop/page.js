@@ -473,10 +473,12 @@ mergeInto(LibraryManager.library, {
       history.pushState({ bombcube: true }, '');
       Module._bombcube_back(loop);
     });
-    // Browsers start sound only from a gesture: the first tap or key wakes it.
+    // Browsers start sound only from a gesture: the first tap or key builds
+    // it (or wakes it).
     var wake = function () {
       var sdl = Module.SDL2;
-      if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+      if (!sdl || !sdl.audioContext) Module._bombcube_sound(loop);
+      else if (sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
     };
     ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
       window.addEventListener(type, wake, { capture: true, passive: true });

@@ -275,27 +275,30 @@ void PageLoop::animationFrame() {
     busyMs_ += emscripten_get_now() - nowMs;
     busyFrames_ += run;
     rest();
-    // Sound is built after the first frame, and its music a loop at a time,
-    // each in a task of its own (the browser lets it play from the first tap).
+    // Game controllers through the browser's gamepads, once the first frame is
+    // drawn; the page's own vibration stays the browser's.
+    if (!controllers_) {
+        controllers_.emplace();
+        events_->useControllers(&*controllers_);
+    }
+    // The music is made a loop at a time, each in a task of its own.
     if (sound_ && musicMade_ >= sdl::musicLoops().size())
         sound_->setMusic(session_->music());
-    else if (!soundPending_) {
+    else if (sound_ && !soundPending_) {
         soundPending_ = true;
         emscripten_async_call(&PageLoop::onSoundStep, this, 0);
     }
 }
 
+void PageLoop::buildSound() {
+    if (!ok_ || sound_) return;
+    sound_.emplace();
+    sound_->setOn(session_->soundOn());
+    if (away_ || !session_->running()) sound_->hold(true);
+}
+
 void PageLoop::soundStep() {
     soundPending_ = false;
-    if (!sound_) {
-        sound_.emplace();
-        sound_->setOn(session_->soundOn());
-        if (away_ || !session_->running()) sound_->hold(true);
-        // Game controllers through the browser's gamepads; the page's own vibration stays the browser's.
-        controllers_.emplace();
-        events_->useControllers(&*controllers_);
-        return;
-    }
     sound_->setMusic(session_->music());
     ++musicMade_;
 }

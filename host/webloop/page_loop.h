@@ -50,6 +50,9 @@ public:
     void start();
     // Started: the game draws in the page.
     bool ok() const { return ok_; }
+    // The first tap or key: the sound is built then, inside the input's
+    // handler, since a browser plays none before (and lets it start there).
+    void buildSound();
 
     // The browser's animation frame: runs the game frames that are due and draws.
     static void onAnimationFrame(void* loop) { static_cast<PageLoop*>(loop)->animationFrame(); }
@@ -124,7 +127,7 @@ public:
 private:
     static void onStartStep(void* loop) { static_cast<PageLoop*>(loop)->startStep(); }
     void startStep();
-    // Builds the sound, then its music a loop a call.
+    // Makes one more loop of the music.
     static void onSoundStep(void* loop) { static_cast<PageLoop*>(loop)->soundStep(); }
     void soundStep();
     void animationFrame();
@@ -146,8 +149,8 @@ private:
     SystemWeb web_;  // window.open, in a page
     std::unique_ptr<Game> game_;
     std::unique_ptr<Session> session_;
-    std::optional<sdl::Sound> sound_;  // opened after the first drawn frame
-    std::optional<sdl::Controllers> controllers_;  // the same
+    std::optional<sdl::Sound> sound_;  // built at the first tap or key
+    std::optional<sdl::Controllers> controllers_;  // after the first drawn frame
     bool sdlUp_ = false, ttfUp_ = false, ok_ = false;
     int startStep_ = 0;
     bool soundPending_ = false;
