@@ -16,7 +16,6 @@ using host::webloop::PageLoop;
 
 extern "C" {
 void bombcube_page_mount();
-void bombcube_page_started(void* loop);
 }
 
 extern "C" {
@@ -24,11 +23,8 @@ extern "C" {
 // The profile was read (kept: whether the browser keeps it at all); `records` as web_prefs.h writes them.
 EMSCRIPTEN_KEEPALIVE void bombcube_start(const char* records, int kept) {
     auto loop = std::make_unique<PageLoop>(game::makeGame(), host::webloop::parseRecords(records), kept != 0);
-    if (!loop->ok()) return;
     // The loop lives as long as the page; a page is closed, never torn down.
-    PageLoop* raw = loop.release();
-    bombcube_page_started(raw);
-    emscripten_set_main_loop_arg(&PageLoop::onAnimationFrame, raw, 0, 0);
+    loop.release()->start();
 }
 
 EMSCRIPTEN_KEEPALIVE void bombcube_hidden(PageLoop* loop) { loop->hidden(); }
@@ -38,6 +34,7 @@ EMSCRIPTEN_KEEPALIVE void bombcube_back(PageLoop* loop) { loop->back(); }
 EMSCRIPTEN_KEEPALIVE void bombcube_upright(PageLoop* loop, int on) { loop->upright(on != 0); }
 EMSCRIPTEN_KEEPALIVE int bombcube_is_upright(PageLoop* loop) { return loop->isUpright() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void bombcube_wake(PageLoop* loop) { loop->wake(); }
+EMSCRIPTEN_KEEPALIVE void bombcube_sound(PageLoop* loop) { loop->buildSound(); }
 EMSCRIPTEN_KEEPALIVE int bombcube_resting(PageLoop* loop) { return loop->resting() ? 1 : 0; }
 // A transaction ended: 0 written, 1 failed, 2 refused (the profile is another tab's).
 EMSCRIPTEN_KEEPALIVE void bombcube_committed(PageLoop* loop, int status) { loop->committed(status); }

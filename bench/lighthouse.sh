@@ -76,8 +76,11 @@ for (const preset of ['mobile', 'desktop']) {
     const items = (r.audits['long-tasks'] && r.audits['long-tasks'].details && r.audits['long-tasks'].details.items) || [];
     return items.length ? Math.max(...items.map((i) => i.duration)) : 0;
   };
-  const errored = new Set();
-  for (const r of runs) for (const [id, a] of Object.entries(r.audits)) if (a.scoreDisplayMode === 'error') errored.add(id);
+  // An audit that errored, and why (the first reason seen): NO_LCP, for one,
+  // when the page painted no text or image, since a canvas never counts.
+  const errored = new Map();
+  for (const r of runs) for (const [id, a] of Object.entries(r.audits))
+    if (a.scoreDisplayMode === 'error' && !errored.has(id)) errored.set(id, String(a.errorMessage || '').split(': ').pop());
   console.log(`${preset} (${runs.length} runs): Performance ${fmt(median(runs.map((r) => score(r, 'performance'))))}, ` +
     `Accessibility ${fmt(median(runs.map((r) => score(r, 'accessibility'))))}, ` +
     `Best practices ${fmt(median(runs.map((r) => score(r, 'best-practices'))))}; ` +
@@ -85,7 +88,11 @@ for (const preset of ['mobile', 'desktop']) {
     `FCP ${fmt(median(runs.map((r) => audit(r, 'first-contentful-paint'))), ' ms')}, ` +
     `TBT ${fmt(median(runs.map((r) => audit(r, 'total-blocking-time'))), ' ms')}, ` +
     `longest task ${fmt(median(runs.map(longest)), ' ms')}`);
-  if (errored.size) console.log(`  audits that errored: ${[...errored].sort().join(', ')}`);
+  if (errored.size) {
+    const why = new Map();
+    for (const [id, reason] of errored) why.set(reason, [...(why.get(reason) || []), id]);
+    for (const [reason, ids] of why) console.log(`  audits that errored (${reason}): ${ids.sort().join(', ')}`);
+  }
 }
 console.log(`(${seconds} s for all runs)`);
 EOF

@@ -75,8 +75,15 @@ function(bombcube_web_targets)
   target_link_libraries(bombcube_page PRIVATE bombcube_window)
   set_target_properties(bombcube_page PROPERTIES OUTPUT_NAME bombcube SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
-  target_link_options(bombcube_page PRIVATE ${common_link} -sENVIRONMENT=web
+  # -Oz: wasm-opt's smallest. Of what a page could hand the runtime on Module
+  # the game hands only the canvas (the data file's loader its preRun), and it
+  # asks for no fullscreen or pointer lock from outside an input's handler.
+  # SDL's renderer draws with WebGL 1 alone: the context is not made to enable
+  # every extension the browser has (each one a wait on the GPU at start).
+  target_link_options(bombcube_page PRIVATE ${common_link} -sENVIRONMENT=web -Oz
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sDYNAMIC_EXECUTION=0 -sMALLOC=emmalloc
+    "-sINCOMING_MODULE_JS_API=[canvas,preRun]" -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     "SHELL:--preload-file ${font}@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
     --js-library ${CMAKE_SOURCE_DIR}/host/webloop/page.js
     "SHELL:--extern-pre-js ${CMAKE_SOURCE_DIR}/host/webloop/page_open.js"
@@ -102,7 +109,7 @@ function(bombcube_web_targets)
   add_custom_target(bombcube_site ALL DEPENDS ${site}/sw.js)
 
   # What a phone downloads on its first visit, with brotli and with gzip
-  # (449.6 KB and 547.5 KB at this build), held to the targets.
+  # (448.8 KB and 546.3 KB at this build), held to the targets.
   add_test(NAME web/download_size
            COMMAND ${BOMBCUBE_PYTHON} ${CMAKE_SOURCE_DIR}/web/check_size.py ${site} 450000 560000)
 

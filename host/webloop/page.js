@@ -441,6 +441,8 @@ mergeInto(LibraryManager.library, {
 
   // The first game frame is on the canvas: what the page's timing is measured to.
   bombcube_page_first_frame: function () {
+    var loading = document.getElementById('loading');
+    if (loading) loading.remove();
     if (typeof performance !== 'undefined' && performance.mark) performance.mark('bombcube-first-frame');
   },
 
@@ -471,10 +473,12 @@ mergeInto(LibraryManager.library, {
       history.pushState({ bombcube: true }, '');
       Module._bombcube_back(loop);
     });
-    // Browsers start sound only from a gesture: the first tap or key wakes it.
+    // Browsers start sound only from a gesture: the first tap or key builds
+    // it (or wakes it).
     var wake = function () {
       var sdl = Module.SDL2;
-      if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+      if (!sdl || !sdl.audioContext) Module._bombcube_sound(loop);
+      else if (sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
     };
     ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
       window.addEventListener(type, wake, { capture: true, passive: true });

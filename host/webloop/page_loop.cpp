@@ -21,6 +21,7 @@ void bombcube_page_vibrate(int ms);
 int bombcube_page_reduced_motion();
 void bombcube_page_rest(int resting);
 void bombcube_page_purchased();
+void bombcube_page_started(void* loop);
 }
 
 namespace host::webloop {
@@ -38,42 +39,62 @@ PageLoop::PageLoop(const GameSetup& setup, std::map<std::string, std::int32_t> r
     committed_ = prefs_->transactions();
     game_->feel().motor = [](int ms) { bombcube_page_vibrate(ms); };
     feelTheDevice();
+}
 
-    sdlUp_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0 || SDL_Init(SDL_INIT_VIDEO) == 0;
-    if (!sdlUp_) {
-        std::fprintf(stderr, "bombcube: cannot start SDL video: %s\n", SDL_GetError());
-        bombcube_page_notice("This browser cannot run the game.");
+void PageLoop::start() { emscripten_async_call(&PageLoop::onStartStep, this, 0); }
+
+void PageLoop::startStep() {
+    // One step a task, so the page answers between them and its first frame
+    // waits for nothing but what it draws.
+    switch (startStep_++) {
+    case 0:
+        sdlUp_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0 || SDL_Init(SDL_INIT_VIDEO) == 0;
+        if (!sdlUp_) {
+            std::fprintf(stderr, "bombcube: cannot start SDL video: %s\n", SDL_GetError());
+            bombcube_page_notice("This browser cannot run the game.");
+            return;
+        }
+        ttfUp_ = TTF_Init() == 0;
+        // Keys only while the game's canvas has the focus, so the page stays usable around it.
+        SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+        fitCanvas();
+        // Made for WebGL at once: SDL would otherwise make the window again for its renderer.
+        window_.reset(SDL_CreateWindow("bombcube", 0, 0, cssW_, cssH_,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL));
+        break;
+    case 1:
+        if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+        if (window_ && !renderer_) {
+            // No WebGL: SDL's software renderer draws a surface of the window's
+            // size in CSS pixels and puts it on the canvas unscaled, so a canvas
+            // at the device's pixel ratio would show it in its top-left corner.
+            // A window of one pixel per CSS pixel fills the canvas, and taps map
+            // one to one; it is also all a software renderer can fill each frame.
+            // The old window goes first: SDL empties the canvas when it does.
+            window_.reset();
+            window_.reset(SDL_CreateWindow("bombcube", 0, 0, cssW_, cssH_, SDL_WINDOW_RESIZABLE));
+            if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
+        if (!renderer_) {
+            std::fprintf(stderr, "bombcube: cannot draw in the page: %s\n", SDL_GetError());
+            bombcube_page_notice("This browser cannot draw the game.");
+            return;
+        }
+        break;
+    default:
+        painter_ = std::make_unique<sdl::Painter>(renderer_.get(), ttfUp_ ? sdl::findFont() : std::string{});
+        screen_ = std::make_unique<sdl::Screen>(renderer_.get(), *painter_);
+        if (!painter_->hasFont())
+            std::fprintf(stderr, "bombcube: %s; texts are not drawn\n", painter_->fontError().c_str());
+        events_ = std::make_unique<sdl::EventRouter>(*session_, ads_);
+        measure();
+        startMs_ = emscripten_get_now();
+        ok_ = true;
+        bombcube_page_started(this);
+        emscripten_set_main_loop_arg(&PageLoop::onAnimationFrame, this, 0, 0);
         return;
     }
-    ttfUp_ = TTF_Init() == 0;
-    // Keys only while the game's canvas has the focus, so the page stays usable around it.
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-    fitCanvas();
-    window_.reset(SDL_CreateWindow("bombcube", 0, 0, cssW_, cssH_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (window_ && !renderer_) {
-        // No WebGL: SDL's software renderer draws a surface of the window's
-        // size in CSS pixels and puts it on the canvas unscaled, so a canvas
-        // at the device's pixel ratio would show it in its top-left corner.
-        // A window of one pixel per CSS pixel fills the canvas, and taps map
-        // one to one; it is also all a software renderer can fill each frame.
-        // The old window goes first: SDL empties the canvas when it does.
-        window_.reset();
-        window_.reset(SDL_CreateWindow("bombcube", 0, 0, cssW_, cssH_, SDL_WINDOW_RESIZABLE));
-        if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!renderer_) {
-        std::fprintf(stderr, "bombcube: cannot draw in the page: %s\n", SDL_GetError());
-        bombcube_page_notice("This browser cannot draw the game.");
-        return;
-    }
-    painter_ = std::make_unique<sdl::Painter>(renderer_.get(), ttfUp_ ? sdl::findFont() : std::string{});
-    screen_ = std::make_unique<sdl::Screen>(renderer_.get(), *painter_);
-    if (!painter_->hasFont()) std::fprintf(stderr, "bombcube: %s; texts are not drawn\n", painter_->fontError().c_str());
-    events_ = std::make_unique<sdl::EventRouter>(*session_, ads_);
-    measure();
-    startMs_ = emscripten_get_now();
-    ok_ = true;
+    emscripten_async_call(&PageLoop::onStartStep, this, 0);
 }
 
 PageLoop::~PageLoop() {
@@ -232,7 +253,6 @@ void PageLoop::animationFrame() {
             session_->frame();
         if (sound_ && sound_->on() != session_->soundOn()) sound_->setOn(session_->soundOn());
         if (sound_) sound_->play(game_->cues());
-        if (sound_) sound_->setMusic(session_->music());
     }
     // A mouse plugged in, or the system's motion setting changed: read again now and then.
     if (game_->frameCount() >= feltAt_ + 60) feelTheDevice();
@@ -255,16 +275,32 @@ void PageLoop::animationFrame() {
     busyMs_ += emscripten_get_now() - nowMs;
     busyFrames_ += run;
     rest();
-    // Sound opens after the first frame; the browser lets it play from the first tap.
-    if (!sound_) {
-        sound_.emplace();
-        sound_->setOn(session_->soundOn());
-    }
-    // Game controllers through the browser's gamepads; the page's own vibration stays the browser's.
+    // Game controllers through the browser's gamepads, once the first frame is
+    // drawn; the page's own vibration stays the browser's.
     if (!controllers_) {
         controllers_.emplace();
         events_->useControllers(&*controllers_);
     }
+    // The music is made a loop at a time, each in a task of its own.
+    if (sound_ && musicMade_ >= sdl::musicLoops().size())
+        sound_->setMusic(session_->music());
+    else if (sound_ && !soundPending_) {
+        soundPending_ = true;
+        emscripten_async_call(&PageLoop::onSoundStep, this, 0);
+    }
+}
+
+void PageLoop::buildSound() {
+    if (!ok_ || sound_) return;
+    sound_.emplace();
+    sound_->setOn(session_->soundOn());
+    if (away_ || !session_->running()) sound_->hold(true);
+}
+
+void PageLoop::soundStep() {
+    soundPending_ = false;
+    sound_->setMusic(session_->music());
+    ++musicMade_;
 }
 
 void PageLoop::syncIfDue(bool urgent) {

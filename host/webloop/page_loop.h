@@ -5,10 +5,12 @@
 // its own, with the profile in the page's IndexedDB (host/webloop/page.js).
 //
 // Use (app/page.cpp): once the page has read the profile's records from
-// IndexedDB, make one PageLoop and hand it to the browser's frame callback:
+// IndexedDB, make one PageLoop and start it:
 //     auto loop = std::make_unique<PageLoop>(game::makeGame(), records, kept);
-//     emscripten_set_main_loop_arg(&PageLoop::onAnimationFrame, loop.release(), 0, 0);
-// It lives as long as the page does.
+//     loop.release()->start();
+// It starts in steps, a task each (SDL and the window, the renderer, the
+// painter), then tells the page (bombcube_page_started) and takes the
+// browser's animation frames. It lives as long as the page does.
 #include <SDL.h>
 
 #include <cstdint>
@@ -44,7 +46,13 @@ public:
     PageLoop(const PageLoop&) = delete;
     PageLoop& operator=(const PageLoop&) = delete;
 
+    // Starts SDL and the drawing in steps, each in a task of its own.
+    void start();
+    // Started: the game draws in the page.
     bool ok() const { return ok_; }
+    // The first tap or key: the sound is built then, inside the input's
+    // handler, since a browser plays none before (and lets it start there).
+    void buildSound();
 
     // The browser's animation frame: runs the game frames that are due and draws.
     static void onAnimationFrame(void* loop) { static_cast<PageLoop*>(loop)->animationFrame(); }
@@ -117,6 +125,11 @@ public:
     const std::string& buttonsText();
 
 private:
+    static void onStartStep(void* loop) { static_cast<PageLoop*>(loop)->startStep(); }
+    void startStep();
+    // Makes one more loop of the music.
+    static void onSoundStep(void* loop) { static_cast<PageLoop*>(loop)->soundStep(); }
+    void soundStep();
     void animationFrame();
     // Reads what the device offers (vibration, calm motion) into the game.
     void feelTheDevice();
@@ -136,9 +149,12 @@ private:
     SystemWeb web_;  // window.open, in a page
     std::unique_ptr<Game> game_;
     std::unique_ptr<Session> session_;
-    std::optional<sdl::Sound> sound_;  // opened after the first drawn frame
-    std::optional<sdl::Controllers> controllers_;  // the same
+    std::optional<sdl::Sound> sound_;  // built at the first tap or key
+    std::optional<sdl::Controllers> controllers_;  // after the first drawn frame
     bool sdlUp_ = false, ttfUp_ = false, ok_ = false;
+    int startStep_ = 0;
+    bool soundPending_ = false;
+    std::size_t musicMade_ = 0;  // music loops asked for so far
     sdl::WindowHandle window_;
     sdl::RendererHandle renderer_;
     std::unique_ptr<sdl::Painter> painter_;

@@ -18,6 +18,11 @@ var Module = (function () {
       attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
     return getContext(type, attributes);
   };
+  // The drawing context, with what SDL will ask for, is made while the game
+  // downloads, in a task of its own (it waits on the GPU); SDL then gets it as made.
+  setTimeout(function () {
+    canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+  });
   // A long press or right click on the game opens no menu; a double tap or a
   // pinch does not zoom.
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
