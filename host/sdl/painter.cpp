@@ -257,7 +257,7 @@ void Painter::drawScene(Game& game) {
     // through (a tutorial page, a caption) is not drawn, so nothing reads
     // half hidden under it.
     auto dialog = std::find_if(firstScreen, order.end(),
-                               [&](Object* o) { return o->renderer() && lookOf(game, *o) == Look::Dialog; });
+                               [](Object* o) { return o->renderer() && o->renderer()->look() == Look::Dialog; });
     SDL_FRect cover{};
     if (dialog != order.end()) cover = screenBounds(game, **dialog, widest);
     for (auto it = firstScreen; it != order.end(); ++it) {
@@ -275,7 +275,7 @@ void Painter::drawScene(Game& game) {
         }
         // A later dialog (the settings over the pause panel) hides what lies
         // under it just as well: that runs into nothing either.
-        if (it > dialog && dialog != order.end() && (*it)->renderer() && lookOf(game, **it) == Look::Dialog) {
+        if (it > dialog && dialog != order.end() && (*it)->renderer() && (*it)->renderer()->look() == Look::Dialog) {
             const SDL_FRect over = screenBounds(game, **it, widest);
             std::erase_if(drawn_, [&](const DrawnBox& b) {
                 const SDL_FRect r{b.x, b.y, b.w, b.h};
@@ -344,7 +344,7 @@ std::optional<SDL_FRect> Painter::labelledButton(const Game& game, const Object&
     };
     auto isButton = [&](Object& b) {
         if (!b.renderer() || !b.shown() || b.destroyed()) return false;
-        const Look look = lookOf(game, b);
+        const Look look = b.renderer()->look();
         return look == Look::Button || look == Look::Tile;
     };
     for (Object* p = game.find(o.parent()); p; p = game.find(p->parent())) {
@@ -453,12 +453,6 @@ float hashed(std::uint64_t a, std::uint64_t b) {
     return static_cast<float>(x >> 40) / static_cast<float>(1ull << 24);
 }
 
-bool isBombTemplate(const std::string& t) {
-    return t == "RedBomb" || t == "MedicalBomb" || t == "MoneyBomb" || t == "BarierBomb" || t == "TimeBomb";
-}
-
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 }  // namespace
 
 void Painter::makeTextures() {
@@ -515,46 +509,6 @@ void Painter::drawGround(const Viewport& v) {
     }
 }
 
-Painter::Look Painter::lookOf(const Game& game, Object& o) {
-    const Renderer* r = o.renderer();
-    if (!r) return Look::Plain;
-    const ShapeKind k = r->kind();
-    const std::string& name = o.name();
-    if (o.space() == Space::World) {
-        if ((o.tag() == "Player" || name == "player" || name.find("Cube") != std::string::npos) && k == ShapeKind::Rect)
-            return Look::Cube;
-        if (k == ShapeKind::Circle && (isBombTemplate(o.templateName()) || o.tag() == "MedicBomb" || o.tag() == "TimeBomb"))
-            return Look::Bomb;
-        if (o.tag() == "Ground" && k == ShapeKind::Rect) return Look::Floor;
-        // The small barrier around the cube (the big one is a bar on a holder).
-        if (o.tag() == "Barier" && k == ShapeKind::Rect) return Look::Shield;
-        if (startsWith(name, "hearts[")) {
-            if (k == ShapeKind::Circle) return Look::Heart;
-            if (k == ShapeKind::Frame) return Look::HeartSlot;
-            if (k == ShapeKind::Rect) return Look::HeartPanel;
-        }
-        // A heart for sale is a heart too.
-        if (k == ShapeKind::Circle && (name.find("Heart") != std::string::npos || name.find("heart") != std::string::npos))
-            return Look::Heart;
-        if (name == "Boss" && k == ShapeKind::Rect) return Look::Boss;
-        // Goods and skin tiles: what a finger picks in the arena.
-        if (k == ShapeKind::Rect && o.pointerArea()) return Look::Tile;
-        return Look::Plain;
-    }
-    if (k != ShapeKind::Rect) return Look::Plain;
-    const Vec3 s = o.worldScale();
-    const float area = std::abs(r->size().x * s.x * r->size().y * s.y);
-    const float view = 10 * 10 * Camera::kAspect;
-    // A cover over the whole view (a fade) and a see-through panel are as the scene made them.
-    if (area >= view * 0.9f || r->color().a < 0.85f) return Look::Plain;
-    if (area >= view / 6) return Look::Dialog;
-    if (o.pointerArea()) return Look::Button;
-    // The face of a button made of an area with pieces on it.
-    Object* parent = game.find(o.parent());
-    if (parent && parent->pointerArea() && !parent->renderer()) return Look::Button;
-    return Look::Panel;
-}
-
 void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
     const Space space = o.space();
     const float unit = pixelsPerUnit(game, space, camera_);
@@ -564,7 +518,7 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
     if (const Renderer* r = o.renderer()) {
         const Vec2 size{r->size().x * s.x * unit, r->size().y * s.y * unit};
         const float degrees = worldRotation(game, o);
-        const Look look = lookOf(game, o);
+        const Look look = r->look();
         if (look == Look::Plain)
             drawShape(*r, centre, size, degrees);
         else
@@ -592,7 +546,7 @@ void Painter::drawObject(const Game& game, Object& o, int maxTextWidth) {
         const Viewport& v = game.input().viewport;
         // Nothing smaller than a thirtieth of the view's height.
         float letters = std::max(t->size() * std::abs(s.y) * unit, v.h / 30);
-        if (o.name() == "scoreText") {
+        if (t->pops()) {
             // The score pops when it changes.
             auto& [last, when] = seenTexts_[o.id()];
             if (last != t->text()) {
@@ -643,7 +597,11 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
                     withAlpha({1, 1, 1, 1}, 0.35f * c.a), degrees);
         break;
     }
-    case Look::Bomb: {
+    case Look::Bomb:
+    case Look::MedicBomb:
+    case Look::MoneyBomb:
+    case Look::BarrierBomb:
+    case Look::TimeBomb: {
         const float radius = std::max(w, h) / 2;
         const float a = degrees * std::numbers::pi_v<float> / 180.0f;
         const float cosA = std::cos(a), sinA = std::sin(a);
@@ -664,23 +622,22 @@ void Painter::drawLook(const Game& game, Object& o, Look look, Vec2 centre, Vec2
         disc(centre, radius * 0.86f, c);
         disc(at({-radius * 0.3f, radius * 0.3f}), radius * 0.24f, {1, 1, 1, 0.35f * c.a});
         // The kind's mark, so that the colour is not the only clue.
-        const std::string& t = o.templateName();
         const Color white{1, 1, 1, c.a};
-        if (t == "MedicalBomb" || o.tag() == "MedicBomb") {
+        if (look == Look::MedicBomb) {
             fillPolygon(centre, {{-radius * 0.5f, -radius * 0.14f}, {radius * 0.5f, -radius * 0.14f},
                                  {radius * 0.5f, radius * 0.14f}, {-radius * 0.5f, radius * 0.14f}}, white, degrees);
             fillPolygon(centre, {{-radius * 0.14f, -radius * 0.5f}, {radius * 0.14f, -radius * 0.5f},
                                  {radius * 0.14f, radius * 0.5f}, {-radius * 0.14f, radius * 0.5f}}, white, degrees);
-        } else if (t == "MoneyBomb") {
+        } else if (look == Look::MoneyBomb) {
             drawText("$", centre, radius * 1.35f, {0.35f, 0.22f, 0, c.a}, Align::Center, 0);
-        } else if (t == "BarierBomb") {
+        } else if (look == Look::BarrierBomb) {
             fillPolygon(centre, {{-radius * 0.45f, radius * 0.45f}, {radius * 0.45f, radius * 0.45f},
                                  {radius * 0.42f, -radius * 0.05f}, {0, -radius * 0.55f}, {-radius * 0.42f, -radius * 0.05f}},
                         white, degrees);
             fillPolygon(centre, {{-radius * 0.28f, radius * 0.3f}, {radius * 0.28f, radius * 0.3f},
                                  {radius * 0.26f, -radius * 0.02f}, {0, -radius * 0.35f}, {-radius * 0.26f, -radius * 0.02f}},
                         scaled(c, 0.85f), degrees);
-        } else if (t == "TimeBomb" || o.tag() == "TimeBomb") {
+        } else if (look == Look::TimeBomb) {
             ring(centre, radius * 0.55f, radius * 0.42f, white);
             fillPolygon(centre, {{-radius * 0.05f, 0}, {radius * 0.05f, 0}, {radius * 0.05f, radius * 0.38f},
                                  {-radius * 0.05f, radius * 0.38f}}, white, degrees);

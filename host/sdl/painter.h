@@ -1,7 +1,7 @@
 #pragma once
 // Draws the game's scene (and the house advert's panel) with an SDL renderer,
-// in the look of docs/look.md: every object by what it is (the cube, bombs,
-// hearts, buttons, panels, the floor; other shapes flat), the game's cues as
+// in the look of docs/look.md: every shape in the look its scene gave it (the
+// cube, bombs, hearts, buttons, panels, the floor; plain shapes flat), the game's cues as
 // bursts and rings, a ground with depth. Glows, dots and the ground are
 // textures made once and tinted. Texts are rasterised with
 // SDL_ttf once per string and size and then only tinted, so a text whose
@@ -65,9 +65,6 @@ public:
     static constexpr SDL_Color kBars{6, 6, 10, 255};
     // The ground's colour `t` of the way down the view (0 top, 1 bottom).
     static SDL_Color groundAt(float t);
-    // What the look makes of an object.
-    enum class Look { Plain, Cube, Boss, Bomb, Heart, HeartSlot, HeartPanel, Tile, Button, Panel, Dialog, Floor, Shield };
-    static Look lookOf(const Game& game, Object& o);
     // A text's size is its font's em height: DejaVu Sans capitals come out at
     // about 0.73 of it, so a caption of size 0.4 sits on a button one unit high
     // with room around it, and "Watch ad" fits a button 2.5 units wide.
@@ -212,7 +209,7 @@ private:
     std::vector<int> dotIndices_;
     TextureHandle glow_, dot_, ground_;
     int groundW_ = 0, groundH_ = 0;
-    // The score's last text and the frame it changed in, for its pop.
+    // A popping text's last text and the frame it changed in.
     std::map<std::uint64_t, std::pair<std::string, std::uint64_t>> seenTexts_;
     std::vector<DrawnBox> drawn_;
     // Where this frame's sparks and particles were drawn, in output pixels.
