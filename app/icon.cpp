@@ -24,7 +24,7 @@ void buildIcon(host::Game& g) {
     cam.camera = host::CameraDef{5};
     g.create(cam);
     g.create(shape("pol", {0, -3.6f, 10}, {40, 1.6f}, kFloor));
-    g.create(shape("player", {0, -1.4f, 5}, {2.8f, 2.8f}, kGold));
+    g.create(shape("player", {0, -1.4f, 5}, {2.8f, 2.8f}, kGold, host::ShapeKind::Rect, host::Look::Cube));
     g.create(shape("RedBomb", {1.6f, 2.6f, 5}, {2.2f, 2.2f}, kRed, host::ShapeKind::Circle));
 }
 

@@ -16,6 +16,8 @@ struct TextDef {
     // The widest the text is drawn, in view units, before it breaks into
     // lines; 0 for the widest any text is drawn (nine tenths of the view).
     float wrap = 0;
+    // Grows for a moment when its text changes (the score).
+    bool pops = false;
 };
 
 class TextElement {
@@ -28,6 +30,7 @@ public:
     float size() const { return def_.size; }
     Align align() const { return def_.align; }
     float wrap() const { return def_.wrap; }
+    bool pops() const { return def_.pops; }
 
 private:
     TextDef def_;

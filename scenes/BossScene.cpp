@@ -80,7 +80,7 @@ struct EndTable {
 EndTable endTable(host::Game& g, const std::string& kind, const std::string& title, const std::string& moneyName,
                   const std::string& highScoreName) {
     EndTable t;
-    t.table = g.create(hidden(panel(kind + "Table", {0, 0}, {9, 6}))).ref();
+    t.table = g.create(hidden(dialog(kind + "Table", {0, 0}, {9, 6}))).ref();
     g.create(caption(kind + "Title", t.table, title, 0.8f)).setLocalPosition({0, 2, 0});
     t.money = tableLine(g, moneyName, t.table, 0.8f, kGold);
     t.highScore = tableLine(g, highScoreName, t.table, -0.2f, kWhite);
@@ -102,7 +102,8 @@ void buildBossScene(host::Game& g) {
     TapCubik& tap = g.create(arena).add<TapCubik>();
     const host::Ref speech = g.create(label("bossSpeakingText", {0, 4.35f}, "", 0.55f)).ref();
 
-    host::ObjectDef cube = kinematic(shape("player", {0, -3, 20}, {1, 1}, kGold), host::ColliderShape::Box, {1, 1},
+    host::ObjectDef cube = kinematic(shape("player", {0, -3, 20}, {1, 1}, kGold, host::ShapeKind::Rect, Look::Cube),
+                                     host::ColliderShape::Box, {1, 1},
                                      "Player");
     host::Object& playerCube = g.create(cube);
     wearChosenSkin(playerCube);
@@ -111,7 +112,8 @@ void buildBossScene(host::Game& g) {
     tap.bossSpeakingText = speech;
 
     host::Object& bossObject =
-        g.create(kinematic(shape("Boss", {0, 2, 0}, {2.5f, 2.5f}, kBossOrange), host::ColliderShape::Box, {2.5f, 2.5f}));
+        g.create(kinematic(shape("Boss", {0, 2, 0}, {2.5f, 2.5f}, kBossOrange, host::ShapeKind::Rect, Look::Boss),
+                            host::ColliderShape::Box, {2.5f, 2.5f}));
     Boss& boss = bossObject.add<Boss>();
     BossRandomMoving& roam = bossObject.add<BossRandomMoving>();
     boss.player = player;
@@ -123,7 +125,7 @@ void buildBossScene(host::Game& g) {
     bar.position = {0, 3.65f, 0};
     bar.fill = host::FillDef{{8, 0.3f}, kRed, 1};
     boss.hpBaR = g.create(bar).ref();
-    host::ObjectDef outline = panel("hpFrame", {0, 0}, {8.1f, 0.4f}, {1, 1, 1, 0.6f});
+    host::ObjectDef outline = panel("hpFrame", {0, 0}, {8.1f, 0.4f}, {1, 1, 1, 0.6f}, Look::Plain);
     outline.shape->kind = host::ShapeKind::Frame;
     outline.parent = boss.hpBaR;
     g.create(outline);

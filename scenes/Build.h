@@ -6,6 +6,8 @@
 
 namespace game::build {
 
+using host::Look;
+
 inline constexpr host::Color kWhite{1, 1, 1, 1};
 inline constexpr host::Color kRed{0.9f, 0.15f, 0.15f, 1};
 inline constexpr host::Color kGreen{0.2f, 0.8f, 0.3f, 1};
@@ -18,15 +20,16 @@ inline constexpr host::Color kFloor{0.55f, 0.55f, 0.6f, 1};
 // The barriers' see-through blue, on the arena and in the boosters' pictures.
 inline constexpr host::Color kBarrier{0.35f, 0.75f, 1, 0.85f};
 
-// A shape in the arena.
+// A shape in the arena, drawn plain unless given a look.
 inline host::ObjectDef shape(std::string name, host::Vec3 pos, host::Vec2 size, host::Color color,
-                             host::ShapeKind kind = host::ShapeKind::Rect) {
+                             host::ShapeKind kind = host::ShapeKind::Rect, Look look = Look::Plain) {
     host::ObjectDef d;
     d.name = std::move(name);
     d.position = pos;
-    d.shape = host::ShapeDef{kind, size, color};
+    d.shape = host::ShapeDef{kind, size, color, look};
     return d;
 }
+
 
 // An object that only holds scripts (or other objects).
 inline host::ObjectDef holder(std::string name, host::Vec3 pos = {}, host::Space space = host::Space::World) {
@@ -37,11 +40,17 @@ inline host::ObjectDef holder(std::string name, host::Vec3 pos = {}, host::Space
     return d;
 }
 
-// A UI panel.
-inline host::ObjectDef panel(std::string name, host::Vec2 pos, host::Vec2 size, host::Color color = kPanel) {
-    host::ObjectDef d = shape(std::move(name), {pos.x, pos.y, 0}, size, color);
+// A UI panel, or in another look a UI shape of its own.
+inline host::ObjectDef panel(std::string name, host::Vec2 pos, host::Vec2 size, host::Color color = kPanel,
+                             Look look = Look::Panel) {
+    host::ObjectDef d = shape(std::move(name), {pos.x, pos.y, 0}, size, color, host::ShapeKind::Rect, look);
     d.space = host::Space::Screen;
     return d;
+}
+
+// A UI panel that stands in front of the rest: the arena dims behind it.
+inline host::ObjectDef dialog(std::string name, host::Vec2 pos, host::Vec2 size) {
+    return panel(std::move(name), pos, size, kPanel, Look::Dialog);
 }
 
 // A UI text.
@@ -57,7 +66,7 @@ inline host::ObjectDef label(std::string name, host::Vec2 pos, std::string text,
 
 // A UI button: a pointer-sensitive panel; its caption is a child label.
 inline host::ObjectDef button(std::string name, host::Vec2 pos, host::Vec2 size, host::Color color = kButton) {
-    host::ObjectDef d = panel(std::move(name), pos, size, color);
+    host::ObjectDef d = panel(std::move(name), pos, size, color, Look::Button);
     d.pointerArea = size;
     return d;
 }

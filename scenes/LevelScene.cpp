@@ -53,8 +53,8 @@ const std::vector<std::string>& tutorialTexts() {
     return texts;
 }
 
-host::ObjectDef bombDef(const std::string& tag, host::Vec3 pos, host::Color color) {
-    host::ObjectDef d = shape("", pos, {kBombDiameter, kBombDiameter}, color, host::ShapeKind::Circle);
+host::ObjectDef bombDef(const std::string& tag, host::Vec3 pos, host::Color color, Look look) {
+    host::ObjectDef d = shape("", pos, {kBombDiameter, kBombDiameter}, color, host::ShapeKind::Circle, look);
     d.tag = tag;
     d.body = host::BodyDef{host::BodyType::Dynamic, host::ColliderShape::Circle, {kBombDiameter, kBombDiameter}};
     return d;
@@ -63,9 +63,9 @@ host::ObjectDef bombDef(const std::string& tag, host::Vec3 pos, host::Color colo
 // One bomb template: its look, tag and script.
 template <class S>
 host::TemplateId bombTemplate(host::Game& g, const std::string& name, const std::string& tag, host::Color color,
-                              host::Ref timePanel = {}) {
-    return g.addTemplate({name, [tag, color, timePanel](host::Game& game, Vec3 pos) -> host::Object& {
-                              host::Object& o = game.create(bombDef(tag, pos, color));
+                              Look look, host::Ref timePanel = {}) {
+    return g.addTemplate({name, [tag, color, look, timePanel](host::Game& game, Vec3 pos) -> host::Object& {
+                              host::Object& o = game.create(bombDef(tag, pos, color, look));
                               S& s = o.add<S>();
                               if constexpr (std::is_same_v<S, TimeBomb>) s.timePanel = timePanel;
                               else (void)timePanel;  // clang warns of a capture only one kind uses
@@ -89,7 +89,8 @@ BoosterButton boosterButton(host::Game& g, const std::string& name, float x, con
     host::ObjectDef b = holder(name, {x, -4.4f}, host::Space::Screen);
     b.pointerArea = Vec2{1.2f, 1.2f};
     host::Object& button = g.create(b);
-    host::ObjectDef sq = panel(name + ".square", {0, 0}, {1.2f, 1.2f}, kButton);
+    // The square is the button's face.
+    host::ObjectDef sq = panel(name + ".square", {0, 0}, {1.2f, 1.2f}, kButton, Look::Button);
     sq.parent = button.ref();
     const host::Ref square = g.create(sq).ref();
     host::ObjectDef n = label(countName, {0.33f, -0.36f}, "0", 0.32f);
@@ -102,6 +103,8 @@ void picture(host::Game& g, const std::string& name, host::Ref square, host::Vec
              host::ShapeKind kind = host::ShapeKind::Rect) {
     host::ObjectDef d = panel(name, at, size, c);
     d.shape->kind = kind;
+    // A round or framed piece is drawn as it is.
+    if (kind != host::ShapeKind::Rect) d.shape->look = Look::Plain;
     d.parent = square;
     g.create(d);
 }
@@ -120,7 +123,7 @@ void buildLevelScene(host::Game& g) {
     const BoosterButton changerButton = boosterButton(g, "ChangeBombsButton", -7.9f, "xChangersText");
     picture(g, "changerFrom", changerButton.square, {-0.25f, 0.15f}, {0.38f, 0.38f}, kRed, host::ShapeKind::Circle);
     picture(g, "changerTo", changerButton.square, {0.25f, 0.15f}, {0.38f, 0.38f}, kGreen, host::ShapeKind::Circle);
-    host::ObjectDef indicator = panel("changeCube", {0, 0}, {1.4f, 1.4f}, kGold);
+    host::ObjectDef indicator = panel("changeCube", {0, 0}, {1.4f, 1.4f}, kGold, Look::Plain);
     indicator.shape->kind = host::ShapeKind::Frame;
     indicator.parent = changerButton.button.ref();
     host::Object& changeCube = g.create(indicator);
@@ -140,7 +143,7 @@ void buildLevelScene(host::Game& g) {
 
     // The arena: floor, side walls and the cube. The floor's top stays at
     // y −3.5 as it rises and falls, and the cube rides on it.
-    host::ObjectDef floor = shape("pol", {0, kFloorTop - 5, 10}, {40, 10}, kFloor);
+    host::ObjectDef floor = shape("pol", {0, kFloorTop - 5, 10}, {40, 10}, kFloor, host::ShapeKind::Rect, Look::Floor);
     floor.tag = "Ground";
     floor.body = host::BodyDef{host::BodyType::Static, host::ColliderShape::Box, {40, 10}};
     floor.clips.push_back(moveClip("pol", {0, 1, 0}));
@@ -160,7 +163,7 @@ void buildLevelScene(host::Game& g) {
     host::Object& leftWall = g.create(left);
     leftWall.add<Wall2Animation>();
     const host::Ref wall2 = leftWall.ref();
-    host::ObjectDef cube = shape("player", {0, 5.5f, 10}, {1, 1}, kGold);
+    host::ObjectDef cube = shape("player", {0, 5.5f, 10}, {1, 1}, kGold, host::ShapeKind::Rect, Look::Cube);
     cube.parent = pol;
     cube.tag = "Player";
     cube.body = host::BodyDef{host::BodyType::Kinematic, host::ColliderShape::Box, {1, 1}};
@@ -202,7 +205,8 @@ void buildLevelScene(host::Game& g) {
 
     // The small barrier, parked out of sight and transparent until a barrier
     // bomb is caught. It stays shown: a hidden object gets no physics ticks.
-    host::ObjectDef small = shape("Barier", {0, -20, 0}, {1.4f, 1.4f}, {1, 1, 1, 0});
+    host::ObjectDef small =
+        shape("Barier", {0, -20, 0}, {1.4f, 1.4f}, {1, 1, 1, 0}, host::ShapeKind::Rect, Look::Shield);
     small.tag = "Barier";
     small.body = host::BodyDef{host::BodyType::Kinematic, host::ColliderShape::Box, {1.4f, 1.4f}};
     host::Object& smallBarier = g.create(small);
@@ -217,13 +221,16 @@ void buildLevelScene(host::Game& g) {
         const float x = -3.3f + static_cast<float>(k);
         hearts.push_back(
             g.create(shape("hearts[" + std::to_string(2 * k) + "]", {x, 0.22f, 54}, {0.5f, 0.5f}, kRed,
-                           host::ShapeKind::Circle))
+                           host::ShapeKind::Circle, Look::Heart))
                 .ref());
         hearts.push_back(g.create(shape("hearts[" + std::to_string(2 * k + 1) + "]", {x, 0.22f, 54.2f},
-                                        {0.66f, 0.66f}, {1, 1, 1, 0.6f}, host::ShapeKind::Frame))
+                                        {0.66f, 0.66f}, {1, 1, 1, 0.6f}, host::ShapeKind::Frame,
+                                        Look::HeartSlot))
                              .ref());
     }
-    hearts.push_back(g.create(shape("hearts[6]", {-3.3f, 0.22f, 54.6f}, {0.91f, 0.5f}, {0.2f, 0.2f, 0.3f, 0.8f})).ref());
+    hearts.push_back(g.create(shape("hearts[6]", {-3.3f, 0.22f, 54.6f}, {0.91f, 0.5f}, {0.2f, 0.2f, 0.3f, 0.8f},
+                                   host::ShapeKind::Rect, Look::HeartPanel))
+                         .ref());
     const host::Ref ps1 = g.create(hidden(effect("ps1", {-1.5f, 1.2f, 50}, kGold, 2))).ref();
     const host::Ref plusText = g.create(hidden(holder("plusText", {-1, 1}, host::Space::Screen))).ref();
     host::ObjectDef plusLabel = label("plusTextic", {0, 0}, "", 0.5f, kGold);
@@ -238,6 +245,7 @@ void buildLevelScene(host::Game& g) {
     // Score, captions and the tutorial.
     const host::Ref scorText = g.create(holder("scorText", {0, 4.3f}, host::Space::Screen)).ref();
     host::ObjectDef scoreLabel = label("scoreText", {0, 0}, "", 0.7f);
+    scoreLabel.text->pops = true;
     scoreLabel.parent = scorText;
     const host::Ref scoreText = g.create(scoreLabel).ref();
     const host::Ref levText = g.create(holder("levText", {0, 1.8f}, host::Space::Screen)).ref();
@@ -282,11 +290,11 @@ void buildLevelScene(host::Game& g) {
     mover.wall1 = wall1;
     mover.wall2 = wall2;
     SpawnBombs& sb = director.add<SpawnBombs>();
-    sb.bombs = {bombTemplate<RedBomb>(g, "RedBomb", "", kRed),
-                bombTemplate<MedicalBomb>(g, "MedicalBomb", "MedicBomb", kGreen),
-                bombTemplate<MoneyBomb>(g, "MoneyBomb", "", kGold),
-                bombTemplate<BarierBomb>(g, "BarierBomb", "", kBlue),
-                bombTemplate<TimeBomb>(g, "TimeBomb", "TimeBomb", kPurple, timePanel)};
+    sb.bombs = {bombTemplate<RedBomb>(g, "RedBomb", "", kRed, Look::Bomb),
+                bombTemplate<MedicalBomb>(g, "MedicalBomb", "MedicBomb", kGreen, Look::MedicBomb),
+                bombTemplate<MoneyBomb>(g, "MoneyBomb", "", kGold, Look::MoneyBomb),
+                bombTemplate<BarierBomb>(g, "BarierBomb", "", kBlue, Look::BarrierBomb),
+                bombTemplate<TimeBomb>(g, "TimeBomb", "TimeBomb", kPurple, Look::TimeBomb, timePanel)};
     // The changer drops the director's good bombs, so both sources count as one template each.
     changer.bombs = {sb.bombs[1], sb.bombs[2], sb.bombs[3], sb.bombs[4]};
     sb.scoreText = scoreText;
@@ -329,7 +337,7 @@ void buildLevelScene(host::Game& g) {
     // The lose menu.
     // The panel takes the presses that miss its buttons, so nothing under it
     // (a pause panel left shown by a pause just before the loss) is reached.
-    host::ObjectDef losePanel = hidden(panel("loseTable", {0, 0}, {9, 7.4f}));
+    host::ObjectDef losePanel = hidden(dialog("loseTable", {0, 0}, {9, 7.4f}));
     losePanel.pointerArea = Vec2{9, 7.4f};
     const host::Ref loseTable = g.create(losePanel).ref();
     auto line = [&](const std::string& holderName, const std::string& textName, float y, host::Color color) {

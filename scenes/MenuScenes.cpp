@@ -41,7 +41,7 @@ void addBackButton(host::Game& g) {
     host::ObjectDef area = holder("BackButtonShop", {-7.4f, 4.3f}, host::Space::Screen);
     area.pointerArea = Vec2{2.4f, 0.8f};
     host::Object& button = g.create(area);
-    host::ObjectDef box = panel("backBox", {0, 0}, {2.4f, 0.8f}, kButton);
+    host::ObjectDef box = panel("backBox", {0, 0}, {2.4f, 0.8f}, kButton, Look::Button);
     box.parent = button.ref();
     host::ObjectDef text = caption("backBox1", button.ref(), "< Back");
     BackButtonShop& back = button.add<BackButtonShop>();
@@ -60,7 +60,7 @@ void buildIntro(host::Game& g) {
         return d;
     };
     g.create(text("title", {0, 3.2f, 1}, "bombcube", 1.3f, kGold));
-    host::ObjectDef cube = shape("StartTapCube", {0, 0, 1}, {2.2f, 2.2f}, kGold);
+    host::ObjectDef cube = shape("StartTapCube", {0, 0, 1}, {2.2f, 2.2f}, kGold, host::ShapeKind::Rect, Look::Cube);
     cube.pointerArea = Vec2{2.2f, 2.2f};
     StartTapCube& tap = g.create(cube).add<StartTapCube>();
     g.create(text("StartText", {0, -2.6f, 1}, "Tap the cube", 0.7f, kWhite)).add<StartText>();
@@ -74,7 +74,7 @@ void buildMainMenu(host::Game& g) {
     const host::Ref highScoreText = g.create(label("highScoreText", {0, 3.0f}, "", 0.5f)).ref();
     const host::Ref moneyText = g.create(label("moneyText", {0, 2.35f}, "", 0.5f, kGold)).ref();
 
-    host::ObjectDef cube = shape("player", {0, 0.8f, 0}, {1.4f, 1.4f}, kGold);
+    host::ObjectDef cube = shape("player", {0, 0.8f, 0}, {1.4f, 1.4f}, kGold, host::ShapeKind::Rect, Look::Cube);
     wearChosenSkin(g.create(cube));
 
     host::Object& play = g.create(button("PlayButtonMainMenu", {0, -1.1f}, {4.2f, 1.3f}, kPlayButton));
@@ -92,7 +92,7 @@ void buildMainMenu(host::Game& g) {
 
     // Drawn at scale 100 from a shape a hundredth of its size, so that its
     // press (15 off the scale) shrinks it to 85 % rather than through zero.
-    host::ObjectDef inform = panel("InformMenuBut", {4.2f, -2.9f}, {0.034f, 0.01f}, kMenuButton);
+    host::ObjectDef inform = panel("InformMenuBut", {4.2f, -2.9f}, {0.034f, 0.01f}, kMenuButton, Look::Button);
     inform.scale = {100, 100, 1};
     inform.pointerArea = Vec2{0.034f, 0.01f};
     host::Object& info = g.create(inform);

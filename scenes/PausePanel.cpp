@@ -11,7 +11,7 @@ using namespace build;
 
 PausePanel makePausePanel(host::Game& g) {
     PausePanel p;
-    p.table = g.create(hidden(panel("pauseTable", {0, 0}, {7, 5}))).ref();
+    p.table = g.create(hidden(dialog("pauseTable", {0, 0}, {7, 5}))).ref();
     p.text = g.create(hidden(label("pauseText", {0, 1.4f}, "Pause", 0.9f))).ref();
     host::Object& resume = g.create(hidden(button("ResumeButton", {0, 0}, {3.2f, 0.9f})));
     resume.add<ResumeButton>();

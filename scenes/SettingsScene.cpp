@@ -25,10 +25,11 @@ host::Object& makeSettingsButton(host::Game& g, host::Vec2 at) {
 void makeSettingsPanel(host::Game& g, bool mainMenu) {
     SettingsPanel& panel = g.create(holder("Settings", {}, host::Space::Screen)).add<SettingsPanel>();
     // The shade takes every press that misses the panel, so nothing under it is reached.
-    host::ObjectDef cover = hidden(build::panel("settingsShade", {0, 0}, {17.8f, 10}, kShade));
+    // A see-through shade over the whole view, in its own colour.
+    host::ObjectDef cover = hidden(build::panel("settingsShade", {0, 0}, {17.8f, 10}, kShade, Look::Plain));
     cover.pointerArea = host::Vec2{17.8f, 10};
     panel.parts.push_back(g.create(cover).ref());
-    panel.parts.push_back(g.create(hidden(build::panel("SettingsPanel", {0, 0}, {8.6f, 8.8f}))).ref());
+    panel.parts.push_back(g.create(hidden(dialog("SettingsPanel", {0, 0}, {8.6f, 8.8f}))).ref());
     panel.parts.push_back(g.create(hidden(label("settingsTitle", {0, 3.75f}, "Settings", 0.6f))).ref());
 
     struct Row {

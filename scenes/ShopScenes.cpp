@@ -101,18 +101,20 @@ void buildShop(host::Game& g) {
         Vec2 at, size;
         host::Color color;
         host::ShapeKind kind;
+        Look look;
     };
     static constexpr Piece pieces[] = {
-        {"goodBigBarier", "goodBigBarierBar", {0, 0.18f}, {0.82f, 0.15f}, kBarrier, host::ShapeKind::Rect},
-        {"goodBigBarier", "goodBigBarierCube", {0, -0.11f}, {0.24f, 0.24f}, kGold, host::ShapeKind::Rect},
-        {"goodChanger", "goodChangerFrom", {-0.23f, 0}, {0.35f, 0.35f}, kRed, host::ShapeKind::Circle},
-        {"goodChanger", "goodChangerTo", {0.23f, 0}, {0.35f, 0.35f}, kGreen, host::ShapeKind::Circle},
-        {"goodScaling", "goodScalingBig", {0, 0}, {0.57f, 0.57f}, kGold, host::ShapeKind::Frame},
-        {"goodScaling", "goodScalingSmall", {0, 0}, {0.31f, 0.31f}, kGold, host::ShapeKind::Rect},
+        {"goodBigBarier", "goodBigBarierBar", {0, 0.18f}, {0.82f, 0.15f}, kBarrier, host::ShapeKind::Rect, Look::Plain},
+        {"goodBigBarier", "goodBigBarierCube", {0, -0.11f}, {0.24f, 0.24f}, kGold, host::ShapeKind::Rect, Look::Cube},
+        {"goodChanger", "goodChangerFrom", {-0.23f, 0}, {0.35f, 0.35f}, kRed, host::ShapeKind::Circle, Look::Plain},
+        {"goodChanger", "goodChangerTo", {0.23f, 0}, {0.35f, 0.35f}, kGreen, host::ShapeKind::Circle, Look::Plain},
+        {"goodScaling", "goodScalingBig", {0, 0}, {0.57f, 0.57f}, kGold, host::ShapeKind::Frame, Look::Plain},
+        {"goodScaling", "goodScalingSmall", {0, 0}, {0.31f, 0.31f}, kGold, host::ShapeKind::Rect, Look::Plain},
     };
     std::map<std::string, host::Ref> texts;
     for (const Good& good : goods) {
-        host::ObjectDef card = shape(good.name, {good.x, kGoodsY, kGoodDepth}, {3, 3.8f}, kCard);
+        host::ObjectDef card = shape(good.name, {good.x, kGoodsY, kGoodDepth}, {3, 3.8f}, kCard, host::ShapeKind::Rect,
+                                     Look::Tile);
         card.parent = list.ref();
         card.pointerArea = Vec2{3, 3.8f};
         host::Object& c = g.create(card);
@@ -122,12 +124,13 @@ void buildShop(host::Game& g) {
         buy.y = kGoodsY;
         const bool heart = std::string(good.name) == "goodHearts";
         host::ObjectDef icon = shape(std::string(good.name) + "Icon", {0, 0.45f, 0}, {1.1f, 1.1f}, good.color,
-                                     heart ? host::ShapeKind::Circle : host::ShapeKind::Rect);
+                                     heart ? host::ShapeKind::Circle : host::ShapeKind::Rect,
+                                     heart ? Look::Heart : Look::Plain);
         icon.parent = c.ref();
         const host::Ref iconRef = g.create(icon).ref();
         for (const Piece& p : pieces) {
             if (std::string(p.good) != good.name) continue;
-            host::ObjectDef d = shape(p.name, {p.at.x, p.at.y, 0}, p.size, p.color, p.kind);
+            host::ObjectDef d = shape(p.name, {p.at.x, p.at.y, 0}, p.size, p.color, p.kind, p.look);
             d.parent = iconRef;
             g.create(d);
         }
@@ -194,7 +197,8 @@ void buildCustomShop(host::Game& g) {
     static constexpr const char* kTileNames[] = {"skinYellow", "skinGreen",    "skinOrrange", "skinBlue",
                                                  "skinPink",   "skinDarkBlue", "skinPurple",  "skinDarkGreen"};
     for (std::size_t k = 0; k < kSkins.size(); ++k) {
-        host::ObjectDef tile = shape(kTileNames[k], {kSkins[k].x, kSkins[k].y, 6}, {2.1f, 2.1f}, kSkinColors[k]);
+        host::ObjectDef tile = shape(kTileNames[k], {kSkins[k].x, kSkins[k].y, 6}, {2.1f, 2.1f}, kSkinColors[k],
+                                     host::ShapeKind::Rect, Look::Tile);
         tile.pointerArea = Vec2{2.1f, 2.1f};
         BuyBox& b = g.create(tile).add<BuyBox>();
         b.selectBox = selectBox;

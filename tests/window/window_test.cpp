@@ -665,6 +665,11 @@ ObjectDef shape(const std::string& name, Vec3 at, Vec2 size, Color color, ShapeK
     return d;
 }
 
+ObjectDef looking(ObjectDef d, host::Look look) {
+    d.shape->look = look;
+    return d;
+}
+
 ObjectDef camera() {
     ObjectDef d;
     d.name = "camera";
@@ -698,7 +703,7 @@ TEST(DrawOrder, WorldFarToNearInSceneOrderForTiesThenScreenInSceneOrder) {
 TEST(Painter, DrawsShapesThroughTheCameraNearOverFarAndUiOverAll) {
     Canvas c(640, 360, [](Game& g) {
         // The UI comes first in the scene yet is drawn over the world.
-        g.create(shape("ui", {3, 3, 0}, {1, 1}, kGreen, ShapeKind::Rect, Space::Screen));
+        g.create(looking(shape("ui", {3, 3, 0}, {1, 1}, kGreen, ShapeKind::Rect, Space::Screen), host::Look::Panel));
         g.create(shape("near", {1, 1, 0}, {2, 2}, kRed));
         g.create(shape("far", {0, 0, 4}, {4, 4}, kBlue));
         g.create(shape("big", {3, 3, 8}, {3, 3}, kBlue));
@@ -751,6 +756,23 @@ TEST(Painter, DrawsCirclesTrianglesAndFrames) {
     EXPECT_TRUE(ground(c.atWorld({-0.8f, 0.8f, 0})));  // beside the apex
     EXPECT_TRUE(same(c.atWorld({5.95f, 0, 0}), kBlue));  // the border
     EXPECT_TRUE(ground(c.atWorld({5, 0, 0})));         // hollow
+}
+
+TEST(Painter, DrawsEachShapeInTheLookItWasGivenWhateverItIsCalled) {
+    Canvas c(640, 360, [](Game& g) {
+        // Named and tagged as the game's cube, but plain: a flat square.
+        ObjectDef plain = shape("player", {-4, 0, 0}, {2, 2}, kRed);
+        plain.tag = "Player";
+        g.create(plain);
+        // Called nothing in particular, but a cube: round corners and a glow.
+        g.create(looking(shape("thing", {4, 0, 0}, {2, 2}, kRed), host::Look::Cube));
+        g.create(camera());
+    });
+    c.draw();
+    EXPECT_TRUE(same(c.atWorld({-4.95f, 0.95f, 0}), kRed)) << show(c.atWorld({-4.95f, 0.95f, 0}));
+    EXPECT_TRUE(ground(c.atWorld({-2.7f, 0, 0}))) << show(c.atWorld({-2.7f, 0, 0}));
+    EXPECT_FALSE(same(c.atWorld({4.95f, 0.95f, 0}), kRed)) << show(c.atWorld({4.95f, 0.95f, 0}));
+    EXPECT_FALSE(ground(c.atWorld({5.3f, 0, 0}))) << show(c.atWorld({5.3f, 0, 0}));
 }
 
 TEST(Painter, BlendsByAlphaAndSkipsHiddenObjects) {
@@ -930,7 +952,7 @@ TEST(Painter, WithoutItsFontDrawsEverythingButTheTexts) {
         Canvas c(
             640, 360,
             [](Game& g) {
-                g.create(shape("box", {0, 2, 0}, {1, 1}, kRed, ShapeKind::Rect, Space::Screen));
+                g.create(looking(shape("box", {0, 2, 0}, {1, 1}, kRed, ShapeKind::Rect, Space::Screen), host::Look::Panel));
                 g.create(label("title", {0, 0}, "HHHH", host::Align::Center));
             },
             f.font);
@@ -978,7 +1000,8 @@ SDL_Color pixelOf(const SDL_Surface& s, int x, int y) {
 struct ButtonGame {
     explicit ButtonGame(std::function<void(Probe&)> onPress = {})
         : game({prefs, ads, web}, {probe::scene("S", [this, onPress](Game& g) {
-                   ObjectDef d = shape("button", {-4, -3, 0}, {2, 1}, kGreen, ShapeKind::Rect, Space::Screen);
+                   ObjectDef d = looking(shape("button", {-4, -3, 0}, {2, 1}, kGreen, ShapeKind::Rect, Space::Screen),
+                                         host::Look::Button);
                    d.pointerArea = Vec2{2, 1};
                    Probe& p = probeOn(g, log, "button", d);
                    p.whenRelease = [](Probe& self) {

@@ -1,0 +1,87 @@
+#include "host/sdl/text.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+namespace host::sdl {
+
+namespace {
+
+int wrappedAlign(Align a) {
+    switch (a) {
+    case Align::Left: return TTF_WRAPPED_ALIGN_LEFT;
+    case Align::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    case Align::Center: break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+Texts::Texts(SDL_Renderer* renderer, Primitives& prim, const std::string& fontFile) : renderer_(renderer), prim_(prim) {
+    if (fontFile.empty()) {
+        error_ = "the font DejaVuSans.ttf was not found (it comes with fonts-dejavu-core)";
+        return;
+    }
+    fontSize_ = 24;
+    font_.reset(TTF_OpenFont(fontFile.c_str(), fontSize_));
+    if (!font_) error_ = "the font " + fontFile + " cannot be read: " + TTF_GetError();
+}
+
+const Texts::Cached* Texts::get(const std::string& s, int pointSize, Align align, int maxWidth) {
+    Key key{s, pointSize, align, maxWidth};
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        Cached entry;
+        if (fontSize_ != pointSize && TTF_SetFontSize(font_.get(), pointSize) == 0) fontSize_ = pointSize;
+        if (fontSize_ == pointSize) {
+            TTF_SetFontWrappedAlign(font_.get(), wrappedAlign(align));
+            // White glyphs, tinted when drawn; a wrap length of 0 breaks lines at '\n' only.
+            constexpr SDL_Color kWhite{255, 255, 255, 255};
+            SurfaceHandle surface(TTF_RenderUTF8_Blended_Wrapped(font_.get(), s.c_str(), kWhite, 0));
+            // Too wide to be seen whole: broken at words rather than cut off at the edges.
+            // Only then, as a wrapped text is as wide as its wrap length.
+            if (surface && maxWidth > 0 && surface->w > maxWidth)
+                surface.reset(TTF_RenderUTF8_Blended_Wrapped(font_.get(), s.c_str(), kWhite, maxWidth));
+            if (surface) {
+                entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+                entry.w = surface->w;
+                entry.h = surface->h;
+                if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+            }
+        }
+        ++rasterised_;
+        // A text that cannot be drawn is remembered too, so it is not tried again every frame.
+        it = texts_.emplace(std::move(key), std::move(entry)).first;
+    }
+    it->second.used = true;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+SDL_FRect Texts::draw(const std::string& s, Vec2 anchor, float letterPixels, Color color, Align align,
+                        int maxWidth) {
+    if (!font_ || s.empty()) return {};
+    const int points = static_cast<int>(std::lround(letterPixels));
+    if (points < 1 || points > 1000) return {};
+    const SDL_Color c = toSdl(color);
+    if (c.a == 0) return {};
+    const Cached* t = get(s, points, align, maxWidth);
+    if (!t) return {};
+    const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
+    float x = anchor.x - w / 2;
+    if (align == Align::Left) x = anchor.x;
+    if (align == Align::Right) x = anchor.x - w;
+    const SDL_FRect dst{std::round(x), std::round(anchor.y - h / 2), w, h};
+    SDL_SetTextureColorMod(t->texture.get(), c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->texture.get(), c.a);
+    prim_.copy(t->texture.get(), dst);
+    return dst;
+}
+
+void Texts::endFrame() {
+    std::erase_if(texts_, [](const auto& entry) { return !entry.second.used; });
+    for (auto& [key, t] : texts_) t.used = false;
+}
+
+}  // namespace host::sdl
