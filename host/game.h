@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/id_map.h"
 #include "host/cues.h"
 #include "host/feel.h"
 #include "host/input.h"
@@ -205,7 +206,7 @@ private:
     std::vector<Object*> woken_;
     bool restChanged_ = false;
     bool anyDestroyed_ = false;
-    std::unordered_map<std::uint64_t, Object*> byId_;
+    IdMap<Object> byId_;
     std::uint64_t nextId_ = 1;
     std::vector<Script*> toCreate_;
     std::vector<Script*> toStart_;
