@@ -346,8 +346,11 @@ void Game::toScriptsOf(Object& o, F&& hook) {
         if (o.destroyed_ || o.resting_ || !o.shown()) return;
         Script& s = *o.scripts_[k];
         if (!s.created_) continue;
-        ensureStarted(s);
-        if (o.destroyed_ || !o.shown()) return;
+        if (!s.started_) {
+            // Only a start call can have hidden or destroyed the object since the check above.
+            ensureStarted(s);
+            if (o.destroyed_ || !o.shown()) return;
+        }
         hook(s);
     }
 }
