@@ -730,6 +730,9 @@ void Game::flushDestroyed() {
     settleActive();
     std::erase_if(active_, [](Object* o) { return o->destroyed_; });
     std::vector<std::unique_ptr<Object>> keep;
+#ifndef __EMSCRIPTEN__
+    keep.swap(spareObjects_);  // the room of an earlier frame's list, used again
+#endif
     keep.reserve(objects_.size());
     for (auto& o : objects_) {
         if (o->destroyed_) {
@@ -744,6 +747,12 @@ void Game::flushDestroyed() {
         }
     }
     objects_.swap(keep);
+#ifndef __EMSCRIPTEN__
+    // The destroyed objects go here, in scene order. (The page's build lets the
+    // list go with its room: clearing it in place costs its download ~1 KB.)
+    keep.clear();
+    spareObjects_.swap(keep);
+#endif
 }
 
 // ---------------------------------------------------------------- animators

@@ -200,6 +200,9 @@ private:
     std::string pendingLoad_;
 
     std::vector<std::unique_ptr<Object>> objects_;
+#ifndef __EMSCRIPTEN__
+    std::vector<std::unique_ptr<Object>> spareObjects_;  // always empty: room for the next destruction's list
+#endif
     // The objects the frame's passes visit, in scene order (by id); resting
     // objects leave it at the end of the frame and come back when woken.
     std::vector<Object*> active_;
