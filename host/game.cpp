@@ -199,7 +199,7 @@ Object& Game::create(ObjectDef def) {
     const std::uint64_t id = nextId_++;
     auto object = std::make_unique<Object>(*this, id, std::move(def));
     Object& o = *object;
-    byId_[id] = &o;
+    byId_.set(id, &o);
     objects_.push_back(std::move(object));
     active_.push_back(&o);  // ids grow, so the list stays in scene order
     if (o.body_) physics_->add(id, *o.body_, poseOf(o));
@@ -208,8 +208,7 @@ Object& Game::create(ObjectDef def) {
 
 Object* Game::find(Ref r) const {
     if (!r) return nullptr;
-    auto it = byId_.find(r.id);
-    return it == byId_.end() ? nullptr : it->second;
+    return byId_.find(r.id);
 }
 
 Object* Game::findByName(const std::string& name) const {
@@ -347,8 +346,11 @@ void Game::toScriptsOf(Object& o, F&& hook) {
         if (o.destroyed_ || o.resting_ || !o.shown()) return;
         Script& s = *o.scripts_[k];
         if (!s.created_) continue;
-        ensureStarted(s);
-        if (o.destroyed_ || !o.shown()) return;
+        if (!s.started_) {
+            // Only a start call can have hidden or destroyed the object since the check above.
+            ensureStarted(s);
+            if (o.destroyed_ || !o.shown()) return;
+        }
         hook(s);
     }
 }
@@ -564,6 +566,7 @@ void Game::schedule(Script& s, float seconds, const Operation& op) {
         }
     }
     calls_.emplace(CallKey{due, nextCall_++}, Call{s.object_->id_, &s, op});
+    ++s.object_->pendingCalls_;
 }
 
 std::size_t Game::pendingCalls() const {
@@ -606,6 +609,7 @@ void Game::runDueCalls() {
         }
         const CallKey key = it->first;
         Call call = it->second;
+        if (Object* o = find({call.object}); o && o->pendingCalls_ > 0) --o->pendingCalls_;
         calls_.erase(it);
         for (std::uint64_t k = 0; k < call.count; ++k) {
             // The call names its script's object by handle: gone or going, it does not run.
@@ -632,7 +636,10 @@ void Game::runDueSequences() {
 
 void Game::cancelFor(std::uint64_t object, bool calls, bool sequences) {
     if (calls) {
-        std::erase_if(calls_, [object](const auto& entry) { return entry.second.object == object; });
+        Object* o = find({object});
+        if (!o || o->pendingCalls_ > 0)
+            std::erase_if(calls_, [object](const auto& entry) { return entry.second.object == object; });
+        if (o) o->pendingCalls_ = 0;
     }
     // A sequence that is running now is ended when its step returns.
     if (sequences)
@@ -723,6 +730,9 @@ void Game::flushDestroyed() {
     settleActive();
     std::erase_if(active_, [](Object* o) { return o->destroyed_; });
     std::vector<std::unique_ptr<Object>> keep;
+#ifndef __EMSCRIPTEN__
+    keep.swap(spareObjects_);  // the room of an earlier frame's list, used again
+#endif
     keep.reserve(objects_.size());
     for (auto& o : objects_) {
         if (o->destroyed_) {
@@ -737,6 +747,12 @@ void Game::flushDestroyed() {
         }
     }
     objects_.swap(keep);
+#ifndef __EMSCRIPTEN__
+    // The destroyed objects go here, in scene order. (The page's build lets the
+    // list go with its room: clearing it in place costs its download ~1 KB.)
+    keep.clear();
+    spareObjects_.swap(keep);
+#endif
 }
 
 // ---------------------------------------------------------------- animators

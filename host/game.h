@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/id_map.h"
 #include "host/cues.h"
 #include "host/feel.h"
 #include "host/input.h"
@@ -199,13 +200,16 @@ private:
     std::string pendingLoad_;
 
     std::vector<std::unique_ptr<Object>> objects_;
+#ifndef __EMSCRIPTEN__
+    std::vector<std::unique_ptr<Object>> spareObjects_;  // always empty: room for the next destruction's list
+#endif
     // The objects the frame's passes visit, in scene order (by id); resting
     // objects leave it at the end of the frame and come back when woken.
     std::vector<Object*> active_;
     std::vector<Object*> woken_;
     bool restChanged_ = false;
     bool anyDestroyed_ = false;
-    std::unordered_map<std::uint64_t, Object*> byId_;
+    IdMap<Object> byId_;
     std::uint64_t nextId_ = 1;
     std::vector<Script*> toCreate_;
     std::vector<Script*> toStart_;

@@ -94,7 +94,9 @@ void Physics::add(std::uint64_t id, const BodyDef& def, const BodyPose& given) {
     bd.allowSleep = def.type != BodyType::Kinematic;
     Entry e{world_->CreateBody(&bd), def, pose};
     makeFixture(e);
-    bodies_[id] = e;
+    Entry& kept = bodies_[id];
+    kept = e;
+    entries_.set(id, &kept);
     if (def.type == BodyType::Kinematic) tested_.push_back(id);
 }
 
@@ -103,6 +105,7 @@ void Physics::remove(std::uint64_t id) {
     if (it == bodies_.end()) return;
     world_->DestroyBody(it->second.body);
     bodies_.erase(it);
+    entries_.erase(id);
     std::erase(tested_, id);
     std::erase_if(kinematicTouching_, [&](const auto& p) { return p.first == id || p.second == id; });
 }
@@ -124,15 +127,16 @@ void Physics::setOverlapTest(std::uint64_t id, bool tested) {
 void Physics::clear() {
     for (auto& [id, e] : bodies_) world_->DestroyBody(e.body);
     bodies_.clear();
+    entries_.clear();
     tested_.clear();
     kinematicTouching_.clear();
     listener_->began.clear();
 }
 
 void Physics::place(std::uint64_t id, const BodyPose& pose) {
-    auto it = bodies_.find(id);
-    if (it == bodies_.end()) return;
-    Entry& e = it->second;
+    Entry* found = entries_.find(id);
+    if (!found) return;
+    Entry& e = *found;
     if (e.body->IsEnabled() != pose.enabled) e.body->SetEnabled(pose.enabled);
     e.pose.enabled = pose.enabled;
     if (finite(pose.scale) && (pose.scale.x != e.pose.scale.x || pose.scale.y != e.pose.scale.y)) {
@@ -208,8 +212,8 @@ void Physics::kinematicOverlaps(std::vector<Contact>& out) {
 }
 
 BodyPose Physics::pose(std::uint64_t id) const {
-    auto it = bodies_.find(id);
-    return it == bodies_.end() ? BodyPose{} : it->second.pose;
+    const Entry* e = entries_.find(id);
+    return e ? e->pose : BodyPose{};
 }
 
 }  // namespace host

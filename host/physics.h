@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/id_map.h"
 #include "host/math.h"
 
 class b2World;
@@ -56,7 +57,7 @@ public:
     void add(std::uint64_t id, const BodyDef& def, const BodyPose& pose);
     void remove(std::uint64_t id);
     void clear();
-    bool has(std::uint64_t id) const { return bodies_.count(id) != 0; }
+    bool has(std::uint64_t id) const { return entries_.find(id) != nullptr; }
 
     // Places a body where the game put its object (and resizes its collider
     // when the scale changed); a body left where it was is not touched. A
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::unordered_map<std::uint64_t, Entry> bodies_;
+    IdMap<Entry> entries_;  // the same entries, by id, for the lookups of every tick
     // The kinematic bodies in the overlap test, in the order they came; kept
     // as bodies come and go, so a step never walks the bodies left out.
     std::vector<std::uint64_t> tested_;

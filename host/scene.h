@@ -157,6 +157,8 @@ private:
     bool resting_ = false;
     // In the game's list of objects the frame works on.
     bool active_ = true;
+    // Entries of the game's delayed calls booked by its scripts: none to cancel, no search.
+    std::uint64_t pendingCalls_ = 0;
     Vec3 localPosition_;
     float rotation_;
     Vec3 scale_;
