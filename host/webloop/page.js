@@ -551,10 +551,12 @@ mergeInto(LibraryManager.library, {
           (Module.bombcubeNotice || function (t) { err(t); })(text, true);
           return true;
         },
-        // For the benchmark: whether the page rests, and frame CPU so far.
+        // For the benchmark: whether the page rests, frame CPU so far, how
+        // often the loop was woken and how many frames it dropped.
         resting: function () { return Module._bombcube_resting(loop) !== 0; },
         busy: function () {
-          return { ms: Module._bombcube_busy_ms(loop), frames: Module._bombcube_busy_frames(loop) };
+          var n = function (what) { return Module._bombcube_busy(loop, what); };
+          return { ms: n(0), frames: n(1), wakeups: n(2), dropped: n(3) };
         },
       }),
     });
