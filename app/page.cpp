@@ -57,9 +57,9 @@ EMSCRIPTEN_KEEPALIVE const char* bombcube_music(PageLoop* loop) { return loop->m
 EMSCRIPTEN_KEEPALIVE double bombcube_pulses(PageLoop* loop) { return static_cast<double>(loop->pulses()); }
 // The loop's counts: 0 frame CPU in ms, 1 the frames it ran, 2 wake-ups, 3 frames dropped; 0 for any other.
 EMSCRIPTEN_KEEPALIVE double bombcube_busy(PageLoop* loop, int what) {
-    const double counts[] = {loop->busyMs(), static_cast<double>(loop->busyFrames()),
-                             static_cast<double>(loop->wakeups()), static_cast<double>(loop->dropped())};
-    return what >= 0 && what < 4 ? counts[what] : 0;
+    if (what == 0) return loop->busyMs();
+    const std::uint64_t counts[] = {0, loop->busyFrames(), loop->wakeups(), loop->dropped()};
+    return what > 0 && what < 4 ? static_cast<double>(counts[what]) : 0;
 }
 // "X Y" in CSS pixels, or "" when no such object shows.
 EMSCRIPTEN_KEEPALIVE const char* bombcube_where(PageLoop* loop, const char* name) {

@@ -52,7 +52,7 @@ try {
   // and level 1, then the pause button, and the level's own freeze.
   game = await opened(address, async (page) => {
     await page.waitForFunction(() => window.bombcube && window.bombcube.frame() >= 1, { timeout: 20000 });
-    const { scene, untilScene: until, frames, tapAt, tap } = gameOn(page, { settle: 8, sceneTimeout: 15000 });
+    const { scene, untilScene: until, untilShown, untilHidden, frames, tapAt, tap } = gameOn(page, { settle: 8 });
     await tap('StartTapCube');
     await until('MainMenu');
     await tap('PlayButtonMainMenu');
@@ -62,9 +62,19 @@ try {
     await tap('PlayButtonMainMenu');
     await until('1lvl');
     await frames(60);
-    await tap('PauseButton');
-    await page.waitForFunction(() => window.bombcube.where('ResumeButton') !== null, { timeout: 5000 });
-    await frames(120);
+    // A pause during a hit's camera shake keeps shaking (the shake ends in
+    // game time, which stands still): then play on and pause again.
+    for (let k = 0; k < 4; ++k) {
+      if (k > 0) {
+        await tap('ResumeButton');
+        await untilHidden('ResumeButton', 30);
+        await frames(60);
+      }
+      await tap('PauseButton');
+      await untilShown('ResumeButton', 30);
+      await frames(120);
+      if (await page.evaluate(() => window.bombcube.resting())) break;
+    }
   });
   still = await opened(stillPage);
   await new Promise((r) => setTimeout(r, 2000));

@@ -495,9 +495,9 @@ mergeInto(LibraryManager.library, {
         });
     }
     // A page at rest (its picture still) runs its frames from a timer; any
-    // input brings its animation frames back before the game reads it.
-    ['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchmove', 'touchend', 'mousedown', 'mousemove',
-      'mouseup', 'keydown', 'keyup', 'wheel', 'resize', 'focus', 'blur'].forEach(function (type) {
+    // input brings its animation frames back before the game reads it (a
+    // touch or the mouse comes as pointer events first).
+    ['pointerdown', 'pointermove', 'pointerup', 'keydown', 'keyup', 'wheel', 'resize', 'focus', 'blur'].forEach(function (type) {
       window.addEventListener(type, function () { Module._bombcube_wake(loop); }, { capture: true, passive: true });
     });
     // The test hook, the page's one global: read-only, and safe whatever it
@@ -555,8 +555,8 @@ mergeInto(LibraryManager.library, {
         // often the loop was woken and how many frames it dropped.
         resting: function () { return Module._bombcube_resting(loop) !== 0; },
         busy: function () {
-          var n = function (what) { return Module._bombcube_busy(loop, what); };
-          return { ms: n(0), frames: n(1), wakeups: n(2), dropped: n(3) };
+          var n = Module._bombcube_busy;
+          return { ms: n(loop, 0), frames: n(loop, 1), wakeups: n(loop, 2), dropped: n(loop, 3) };
         },
       }),
     });

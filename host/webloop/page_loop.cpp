@@ -174,7 +174,7 @@ void PageLoop::rest() {
 void PageLoop::restLater() {
     if (tickPending_) return;
     tickPending_ = true;
-    emscripten_async_call(&PageLoop::onRestTick, this, SDL_NumJoysticks() > 0 ? kPadTickMs : kRestTickMs);
+    emscripten_async_call(&PageLoop::onRestTick, this, kRestTickMs);
 }
 
 void PageLoop::restTick() {

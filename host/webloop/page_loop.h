@@ -53,12 +53,11 @@ public:
     // page gives up its animation frames, which cost the browser far more than
     // the game's frames do, and runs the frames that are due from a timer
     // every kRestTickMs instead: 60 a second still, a dozen at a time, since
-    // each wake-up costs the browser more than the frames it runs. With a game
-    // controller attached the timer is kPadTickMs, as its buttons are polled.
-    // A picture that changes, or any input (wake()), brings them back; up to
+    // each wake-up costs the browser more than the frames it runs. A picture
+    // that changes, or any input (wake()), brings them back; up to
     // kRestCatchUp frames owed then run at once, so none is lost.
     static constexpr std::uint64_t kRestAfter = 30;
-    static constexpr int kRestTickMs = 200, kPadTickMs = 45;
+    static constexpr int kRestTickMs = 200;
     static constexpr std::uint64_t kRestCatchUp = 30;
     static void onRestTick(void* loop) { static_cast<PageLoop*>(loop)->restTick(); }
     // Input came: animation frames again, so the game answers within one.
