@@ -95,7 +95,7 @@ try {
 }
 
 // ---------------------------------------------------------------- native
-let nativeMs = null;
+let nativeMs = null, nativeSpread = '';
 const haveXvfb = spawnSync('sh', ['-c', 'command -v Xvfb'], { stdio: 'ignore' }).status === 0;
 if (!fs.existsSync(native) || !haveXvfb) {
   console.log('native: skipped (no ' + (haveXvfb ? native : 'Xvfb') + ')');
@@ -141,9 +141,12 @@ if (!fs.existsSync(native) || !haveXvfb) {
     return { ...got[(pairs - 1) >> 1], all: got.map((g) => (g.game + g.x).toFixed(2)).join(', ') };
   };
   try {
-    for (const [renderer, pairs] of [['gpu', 3], ['software', 1]]) {
+    for (const [renderer, pairs] of [['gpu', 5], ['software', 1]]) {
       const { game, x, all } = frameMs(renderer, pairs);
-      if (renderer === 'gpu') nativeMs = game + x;
+      if (renderer === 'gpu') {
+        nativeMs = game + x;
+        nativeSpread = ` (native: the median of ${pairs} pairs of runs, ${all.split(', ')[0]} to ${all.split(', ')[pairs - 1]} ms)`;
+      }
       console.log(`native window (level 1, ${pixels.join(' × ')} pixels, ${renderer === 'gpu' ? "SDL's OpenGL renderer on Mesa's llvmpipe" : "SDL's software renderer"}): ` +
         `frame CPU ${(game + x).toFixed(2)} ms (the process ${game.toFixed(2)} ms, the X server ${x.toFixed(2)} ms; ` +
         `${long - short} frames${pairs > 1 ? `, the median of ${all} ms` : ''})` +
@@ -158,5 +161,5 @@ if (!fs.existsSync(native) || !haveXvfb) {
 // The row of bench/run-all.sh's table.
 console.log(`| A frame of level 1 in the browser against the native window, both whole frames drawn on a software OpenGL rasteriser ` +
   `at ${pixels.join(' × ')} (the Chromium tree with WebGL on SwiftShader; the window's process on Mesa's llvmpipe and its X server) | ` +
-  (browserTreeMs && nativeMs ? `${browserTreeMs.toFixed(2)} ms against ${nativeMs.toFixed(2)} ms: ${(browserTreeMs / nativeMs).toFixed(2)} ×` : 'not measured') +
+  (browserTreeMs && nativeMs ? `${browserTreeMs.toFixed(2)} ms against ${nativeMs.toFixed(2)} ms: ${(browserTreeMs / nativeMs).toFixed(2)} ×${nativeSpread}` : 'not measured') +
   ` | for comparison | yes |`);
