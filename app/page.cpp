@@ -52,8 +52,12 @@ EMSCRIPTEN_KEEPALIVE int bombcube_pref(PageLoop* loop, const char* key) { return
 EMSCRIPTEN_KEEPALIVE double bombcube_frame(PageLoop* loop) { return static_cast<double>(loop->frames()); }
 EMSCRIPTEN_KEEPALIVE const char* bombcube_music(PageLoop* loop) { return loop->music().c_str(); }
 EMSCRIPTEN_KEEPALIVE double bombcube_pulses(PageLoop* loop) { return static_cast<double>(loop->pulses()); }
-EMSCRIPTEN_KEEPALIVE double bombcube_busy_ms(PageLoop* loop) { return loop->busyMs(); }
-EMSCRIPTEN_KEEPALIVE double bombcube_busy_frames(PageLoop* loop) { return static_cast<double>(loop->busyFrames()); }
+// The loop's counts: 0 frame CPU in ms, 1 the frames it ran, 2 wake-ups, 3 frames dropped; 0 for any other.
+EMSCRIPTEN_KEEPALIVE double bombcube_busy(PageLoop* loop, int what) {
+    if (what == 0) return loop->busyMs();
+    const std::uint64_t counts[] = {0, loop->busyFrames(), loop->wakeups(), loop->dropped()};
+    return what > 0 && what < 4 ? static_cast<double>(counts[what]) : 0;
+}
 // "X Y" in CSS pixels, or "" when no such object shows.
 EMSCRIPTEN_KEEPALIVE const char* bombcube_where(PageLoop* loop, const char* name) {
     return loop->whereText(name).c_str();

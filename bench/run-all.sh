@@ -2,7 +2,7 @@
 # Runs every benchmark of the Quality section and prints its table (Markdown),
 # with the date, the commit, the machine and its load, on stdout; the raw
 # output goes to $OUT (default a fresh folder under /tmp, named on stderr).
-#     bench/run-all.sh            # about 4 to 5 minutes on the build machine
+#     bench/run-all.sh            # about 5 to 6 minutes on the build machine
 # Needs a Release or RelWithDebInfo build in build/ (BUILD=dir for another),
 # xvfb-run and GNU time. Not a CI stage: the figures depend on the machine.
 #
@@ -39,6 +39,21 @@ for script in bench/still-*.sh; do
     echo "| $script | failed (see $out) | |" >>"$out/rows.txt"
   fi
 done
+
+# The browser's rows (bench/web_still.mjs, bench/web_bench.mjs), when the
+# browser build (web/build.sh) and the browser tests' packages (npm ci in
+# web/test) are there; SITE for another site than build-web/site.
+site=${SITE:-build-web/site}
+if [ -f "$site/index.html" ] && [ -d web/test/node_modules/puppeteer-core ]; then
+  for script in web_still web_bench; do
+    echo "run-all: bench/$script.mjs" >&2
+    node --no-experimental-fetch "bench/$script.mjs" "$site" $([ $script = web_bench ] && echo "$build/bombcube") \
+      >"$out/$script.txt" 2>&1 || true
+    grep '^|' "$out/$script.txt" >>"$out/rows.txt" || echo "| bench/$script.mjs | failed (see $out) | |" >>"$out/rows.txt"
+  done
+else
+  echo "| The browser's rows | not measured: no $site (web/build.sh) or no web/test/node_modules (npm ci) | |" >>"$out/rows.txt"
+fi
 
 load_after=$(cut -d" " -f1-3 /proc/loadavg)
 took=$(( $(date +%s) - began ))

@@ -4,51 +4,17 @@
 // canvas drawn once, the same emulated phone), both at once over the same
 // SECONDS (default 30). Each in headless Chromium with software WebGL
 // (SwiftShader), through web/test/chromium.mjs. Exits 1 when the game's tree
-// costs more than LIMIT (default 3) times the still page's.
+// costs more than LIMIT (default 3) times the still page's. Its last line is
+// the row of bench/run-all.sh's table.
 //     node bench/web_still.mjs [SITE [SECONDS]]
 // (SITE defaults to build-web/site, made by web/build.sh).
 import fs from 'node:fs';
 import { gameOn, launchChromium, phone, refuseOffLoopback, startServer, stop } from '../web/test/chromium.mjs';
+import { HZ as hz, kind, spent, treeCpu } from './proc_cpu.mjs';
 
 const site = process.argv[2] || 'build-web/site';
 const seconds = Number(process.argv[3] || 30);
 const limit = Number(process.env.LIMIT || 3);
-const hz = 100; // clock ticks a second in /proc/PID/stat (Linux's USER_HZ)
-
-// The CPU seconds so far of `root` and every process below it, by pid.
-function treeCpu(root) {
-  const parent = new Map(), cpu = new Map();
-  for (const name of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    let stat;
-    try {
-      stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
-    } catch {
-      continue; // gone meanwhile
-    }
-    // The command name may hold spaces and parentheses: fields count from its end.
-    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    parent.set(Number(name), Number(f[1]));
-    cpu.set(Number(name), (Number(f[11]) + Number(f[12])) / hz);
-  }
-  const inTree = (pid) => {
-    for (let p = pid, n = 0; p > 1 && n < 64; p = parent.get(p), ++n) if (p === root) return true;
-    return false;
-  };
-  const out = new Map();
-  for (const [pid, s] of cpu) if (inTree(pid)) out.set(pid, s);
-  return out;
-}
-
-// What the tree spent between two samples: a process that started meanwhile
-// counts from 0; one that ended meanwhile is lost (the figure errs low for both
-// pages alike, and none ends on a still page).
-function spent(a, b) {
-  let s = 0;
-  for (const [pid, t] of b) s += t - (a.get(pid) || 0);
-  return s;
-}
-
 async function opened(url, prepare) {
   const chromium = await launchChromium();
   const page = await chromium.browser.newPage();
@@ -86,7 +52,7 @@ try {
   // and level 1, then the pause button, and the level's own freeze.
   game = await opened(address, async (page) => {
     await page.waitForFunction(() => window.bombcube && window.bombcube.frame() >= 1, { timeout: 20000 });
-    const { scene, untilScene: until, frames, tapAt, tap } = gameOn(page, { settle: 8, sceneTimeout: 15000 });
+    const { scene, untilScene: until, untilShown, untilHidden, frames, tapAt, tap } = gameOn(page, { settle: 8 });
     await tap('StartTapCube');
     await until('MainMenu');
     await tap('PlayButtonMainMenu');
@@ -96,9 +62,19 @@ try {
     await tap('PlayButtonMainMenu');
     await until('1lvl');
     await frames(60);
-    await tap('PauseButton');
-    await page.waitForFunction(() => window.bombcube.where('ResumeButton') !== null, { timeout: 5000 });
-    await frames(120);
+    // A pause during a hit's camera shake keeps shaking (the shake ends in
+    // game time, which stands still): then play on and pause again.
+    for (let k = 0; k < 4; ++k) {
+      if (k > 0) {
+        await tap('ResumeButton');
+        await untilHidden('ResumeButton', 30);
+        await frames(60);
+      }
+      await tap('PauseButton');
+      await untilShown('ResumeButton', 30);
+      await frames(120);
+      if (await page.evaluate(() => window.bombcube.resting())) break;
+    }
   });
   still = await opened(stillPage);
   await new Promise((r) => setTimeout(r, 2000));
@@ -117,11 +93,18 @@ try {
   const scene = await game.page.evaluate(() => window.bombcube.scene());
   const paused = (await game.page.evaluate(() => window.bombcube.where('ResumeButton'))) !== null;
   const resting = await game.page.evaluate(() => window.bombcube.resting());
+  const wakes = b1.wakeups === undefined ? null : (b1.wakeups - b0.wakeups) / wall;
   console.log(`browser pause panel (${scene}${paused ? ', paused' : ', NOT paused'}` +
-    `${resting === null ? '' : resting ? ', page at rest' : ', page on animation frames'}): ${fps.toFixed(1)} game frames/s; ` +
+    `${resting === null ? '' : resting ? ', page at rest' : ', page on animation frames'}): ${fps.toFixed(1)} game frames/s` +
+    `${wakes === null ? '' : `, ${wakes.toFixed(1)} wake-ups/s`}; ` +
     `Chromium tree ${(100 * gameCpu / wall).toFixed(2)} % of a core (${g1.size} processes) against a still page's ` +
     `${(100 * stillCpu / wall).toFixed(2)} % (${s1.size} processes): ${ratio.toFixed(2)} x (${wall.toFixed(0)} s, limit ${limit} x)`);
   failed = !paused || ratio > limit || fps < 59;
+  // The row of bench/run-all.sh's table.
+  console.log(`| The Chromium tree on the pause panel (headless, WebGL on SwiftShader) against a still page in a second Chromium ` +
+    `at the same time, ${wall.toFixed(0)} s | ${(100 * gameCpu / wall).toFixed(2)} % against ${(100 * stillCpu / wall).toFixed(2)} %: ` +
+    `${ratio.toFixed(2)} × (${fps.toFixed(1)} game frames/s${wakes === null ? '' : `, ${wakes.toFixed(1)} wake-ups/s`}) | ` +
+    `at most ${limit} × | ${failed ? '**no**' : 'yes'} |`);
   if (process.env.WEB_STILL_DETAIL) {
     const n = Math.max(1, f1 - f0);
     console.log(`  the game's frame callback ${((b1.ms - b0.ms) / Math.max(1, b1.frames - b0.frames)).toFixed(3)} ms a frame; ` +
@@ -132,11 +115,7 @@ try {
       for (const [pid, t] of b) {
         const d = t - (a.get(pid) || 0);
         if (d <= 0) continue;
-        let type = 'browser';
-        try {
-          const m = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
-          if (m) type = m[1];
-        } catch {}
+        const type = kind(pid);
         console.log(`  ${name} ${pid} ${type}: ${(100 * d / wall).toFixed(2)} %`);
       }
   }

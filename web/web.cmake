@@ -119,6 +119,12 @@ function(bombcube_web_targets)
   set_tests_properties(web/browser PROPERTIES TIMEOUT 900
     ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
 
+  # The page at rest on a still screen: its pace, its wake-ups, its answer to input.
+  add_test(NAME web/rest COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch
+           ${CMAKE_SOURCE_DIR}/web/test/rest.test.mjs ${site})
+  set_tests_properties(web/rest PROPERTIES TIMEOUT 300
+    ENVIRONMENT "NODE_PATH=${CMAKE_SOURCE_DIR}/web/test/node_modules:/usr/share/nodejs")
+
   # The page as a host serves it: compressed, cached by its names, under its
   # security policy; each file downloaded once; nothing global but the hook.
   add_test(NAME web/page COMMAND ${BOMBCUBE_NODE} --no-experimental-fetch

@@ -499,9 +499,9 @@ mergeInto(LibraryManager.library, {
         });
     }
     // A page at rest (its picture still) runs its frames from a timer; any
-    // input brings its animation frames back before the game reads it.
-    ['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchmove', 'touchend', 'mousedown', 'mousemove',
-      'mouseup', 'keydown', 'keyup', 'wheel', 'resize', 'focus', 'blur'].forEach(function (type) {
+    // input brings its animation frames back before the game reads it (a
+    // touch or the mouse comes as pointer events first).
+    ['pointerdown', 'pointermove', 'pointerup', 'keydown', 'keyup', 'wheel', 'resize', 'focus', 'blur'].forEach(function (type) {
       window.addEventListener(type, function () { Module._bombcube_wake(loop); }, { capture: true, passive: true });
     });
     // The test hook, the page's one global: read-only, and safe whatever it
@@ -555,10 +555,12 @@ mergeInto(LibraryManager.library, {
           (Module.bombcubeNotice || function (t) { err(t); })(text, true);
           return true;
         },
-        // For the benchmark: whether the page rests, and frame CPU so far.
+        // For the benchmark: whether the page rests, frame CPU so far, how
+        // often the loop was woken and how many frames it dropped.
         resting: function () { return Module._bombcube_resting(loop) !== 0; },
         busy: function () {
-          return { ms: Module._bombcube_busy_ms(loop), frames: Module._bombcube_busy_frames(loop) };
+          var n = Module._bombcube_busy;
+          return { ms: n(loop, 0), frames: n(loop, 1), wakeups: n(loop, 2), dropped: n(loop, 3) };
         },
       }),
     });

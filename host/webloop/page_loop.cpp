@@ -186,23 +186,31 @@ void PageLoop::rest() {
     // Only play that stands still rests: an advert's panel turns, and away
     // or under the cover no frame runs.
     if (resting_ || unchanged_ < kRestAfter || !session_->running() || ads_.showing()) return;
-    resting_ = true;
+    resting_ = catchUp_ = true;
     emscripten_pause_main_loop();
     bombcube_page_rest(1);
-    if (!tickPending_) {
-        tickPending_ = true;
-        emscripten_async_call(&PageLoop::onRestTick, this, kRestTickMs);
-    }
+    restLater();
+}
+
+void PageLoop::restLater() {
+    if (tickPending_) return;
+    tickPending_ = true;
+    emscripten_async_call(&PageLoop::onRestTick, this, kRestTickMs);
 }
 
 void PageLoop::restTick() {
     tickPending_ = false;
     if (!resting_) return;
     animationFrame();
-    if (resting_ && !tickPending_) {
-        tickPending_ = true;
-        emscripten_async_call(&PageLoop::onRestTick, this, kRestTickMs);
-    }
+    if (resting_) restLater();
+}
+
+std::uint64_t PageLoop::take(std::int64_t ns) {
+    // One at a time, so the pacer's own catch-up of three does not drop them.
+    std::uint64_t run = 0;
+    while (catchUp_ && run < kRestCatchUp && pacer_.nextDueNs() <= ns) run += pacer_.take(pacer_.nextDueNs());
+    catchUp_ = resting_;
+    return run + pacer_.take(ns);
 }
 
 void PageLoop::wake() {
@@ -215,7 +223,9 @@ void PageLoop::wake() {
 
 void PageLoop::animationFrame() {
     if (!ok_) return;
-    fitCanvas();
+    ++wakeups_;
+    // At rest the canvas keeps its size: a resize wakes the loop first.
+    if (!resting_) fitCanvas();
     if (away_) {
         // Another tab plays: what is pressed on this page meanwhile is no play.
         SDL_Event e;
@@ -241,7 +251,7 @@ void PageLoop::animationFrame() {
         if (sound_) sound_->hold(false);
     }
     const double nowMs = emscripten_get_now();
-    const std::uint64_t run = pacer_.take(static_cast<std::int64_t>((nowMs - startMs_) * 1e6));
+    const std::uint64_t run = take(static_cast<std::int64_t>((nowMs - startMs_) * 1e6));
     for (std::uint64_t i = 0; i < run && session_->running(); ++i) {
         measure();
         pump();

@@ -60,10 +60,13 @@ public:
     // While the picture stands still (kRestAfter frames in a row undrawn) the
     // page gives up its animation frames, which cost the browser far more than
     // the game's frames do, and runs the frames that are due from a timer
-    // every kRestTickMs instead (60 a second still, two or three at a time).
-    // A picture that changes, or any input (wake()), brings them back.
+    // every kRestTickMs instead: 60 a second still, a dozen at a time, since
+    // each wake-up costs the browser more than the frames it runs. A picture
+    // that changes, or any input (wake()), brings them back; up to
+    // kRestCatchUp frames owed then run at once, so none is lost.
     static constexpr std::uint64_t kRestAfter = 30;
-    static constexpr int kRestTickMs = 45;
+    static constexpr int kRestTickMs = 200;
+    static constexpr std::uint64_t kRestCatchUp = 30;
     static void onRestTick(void* loop) { static_cast<PageLoop*>(loop)->restTick(); }
     // Input came: animation frames again, so the game answers within one.
     void wake();
@@ -112,6 +115,10 @@ public:
     // how many those were (the browser benchmark's frame CPU).
     double busyMs() const { return busyMs_; }
     std::uint64_t busyFrames() const { return busyFrames_; }
+    // Times the loop was woken (animation frames and rest ticks), and the
+    // frames dropped as too late since play last came back from the background.
+    std::uint64_t wakeups() const { return wakeups_; }
+    std::uint64_t dropped() const { return pacer_.dropped(); }
     // Frames drawn (a picture sent to WebGL) and left undrawn as unchanged.
     std::uint64_t drawnFrames() const { return screen_ ? screen_->drawn() : 0; }
     std::uint64_t undrawnFrames() const { return screen_ ? screen_->skipped() : 0; }
@@ -139,6 +146,9 @@ private:
     void draw();
     void rest();
     void restTick();
+    void restLater();
+    // The frames due `ns` after the start, with a rest's larger catch-up.
+    std::uint64_t take(std::int64_t ns);
     void syncIfDue(bool urgent);
     // Writes what the store committed out to IndexedDB at once.
     void flush();
@@ -177,6 +187,8 @@ private:
     bool upright_ = false;
     std::uint64_t unchanged_ = 0;  // pictures in a row left undrawn
     bool resting_ = false, tickPending_ = false;
+    bool catchUp_ = false;  // frames owed by a rest tick may run at once
+    std::uint64_t wakeups_ = 0;
     bool failing_ = false;  // the last transaction failed
     bool away_ = false;     // another tab plays the profile
     std::int64_t purchases_ = 0;
