@@ -20,7 +20,10 @@ void CameraShaking::onStart() {
 }
 
 void CameraShaking::onFrame() {
-    if (!shouldShake) return;
+    // A shake lasts a span of game time: while that stands still (paused, or
+    // the run lost) the camera stands still too, rather than shaking for ever
+    // behind the panel; it shakes on when time runs again.
+    if (!shouldShake || game().timeScale() == 0) return;
     power = amplitude(RedBomb::shooting, SpawnBombs::score);
     if (host::Object* camera = find(cameraTransform))
         camera->setLocalPosition(startPosition + random().insideUnitSphere() * power);
