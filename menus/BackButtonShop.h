@@ -1,20 +1,23 @@
 #pragma once
 // The shop's back button: its two pieces slide on press, and the press already
 // goes back to the main menu.
-#include "host/script.h"
+#include "menus/NavigationButton.h"
 
 namespace game {
 
-class BackButtonShop : public host::Script {
+class BackButtonShop : public NavigationButton {
 public:
     host::Ref backBox;
     host::Ref backBox1;
 
-    void onPointerPress() override;
-    void onPointerRelease() override;
-
-private:
-    void slide(float dx) const;
+protected:
+    Plan plan() const override {
+        return {.scene = "MainMenu",
+                .feedback = Feedback::Slide,
+                .pieces = {backBox, backBox1},
+                .onPress = true,
+                .clearsLoss = false};
+    }
 };
 
 }  // namespace game

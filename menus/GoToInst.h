@@ -1,12 +1,15 @@
 #pragma once
-// Opens the maker's social-media page in the browser.
-#include "host/script.h"
+// Opens the maker's social-media page in the browser, at the press, with no feedback.
+#include "menus/NavigationButton.h"
+#include "profile/settings.h"
 
 namespace game {
 
-class GoToInst : public host::Script {
+class GoToInst : public NavigationButton {
 public:
-    void onPointerPress() override;
+    GoToInst()
+        : NavigationButton(
+              {.address = settings::kSocialPageUrl, .feedback = Feedback::None, .onPress = true, .clearsLoss = false}) {}
 };
 
 }  // namespace game
