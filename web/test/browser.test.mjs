@@ -8,32 +8,14 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { gameOn, launchChromium, phone, refuseOffLoopback, startServer, stop } from './chromium.mjs';
+import { closeAll, testSteps } from './steps.mjs';
 
 const site = process.argv[2];
 if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
   console.error('usage: node web/test/browser.test.mjs SITE (a folder with index.html)');
   process.exit(2);
 }
-const began = Date.now();
-const steps = [];
-let failed = false;
-
-function log(text) {
-  console.log(`[${((Date.now() - began) / 1000).toFixed(1)} s] ${text}`);
-}
-
-async function check(name, fn) {
-  try {
-    await fn();
-    steps.push(`ok  ${name}`);
-    log(`ok: ${name}`);
-  } catch (e) {
-    failed = true;
-    steps.push(`FAIL ${name}: ${e.message}`);
-    log(`FAIL: ${name}: ${e.message}`);
-    throw e;
-  }
-}
+const { log, check, broke, finish } = testSteps('browser test', { stopAtFailure: true });
 
 function expectEqual(got, want, what) {
   if (got !== want) throw new Error(`${what}: expected ${JSON.stringify(want)}, got ${JSON.stringify(got)}`);
@@ -326,16 +308,8 @@ try {
     if (errors.length) throw new Error('page errors: ' + errors.join(' | '));
   });
 } catch (e) {
-  failed = true;
-  if (!steps.some((s) => s.startsWith('FAIL'))) steps.push(`FAIL ${e.message}`);
+  broke(e);
 } finally {
-  const pid = browser && browser.process() && browser.process().pid;
-  if (browser) await Promise.race([browser.close().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
-  stop(pid);
-  stop(server.pid);
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  await closeAll({ browser, server, profile });
 }
-const passed = steps.filter((s) => s.startsWith('ok')).length;
-console.log(steps.join('\n'));
-console.log(`browser test: ${passed} passed, ${steps.length - passed} failed in ${((Date.now() - began) / 1000).toFixed(1)} s`);
-process.exit(failed ? 1 : 0);
+finish();

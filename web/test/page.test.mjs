@@ -12,7 +12,8 @@
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchChromium, phone, refuseOffLoopback, stop } from './chromium.mjs';
+import { launchChromium, phone, refuseOffLoopback } from './chromium.mjs';
+import { closeAll, testSteps } from './steps.mjs';
 
 const site = process.argv[2];
 const limit = Number(process.argv[3] || 1000000);
@@ -22,21 +23,7 @@ if (!site || !fs.existsSync(path.join(site, 'index.html')) || !(limit > 0)) {
 }
 const here = path.dirname(new URL(import.meta.url).pathname);
 const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
-const began = Date.now();
-const steps = [];
-let failed = false;
-const log = (text) => console.log(`[${((Date.now() - began) / 1000).toFixed(1)} s] ${text}`);
-async function check(name, fn) {
-  try {
-    await fn();
-    steps.push(`ok  ${name}`);
-    log(`ok: ${name}`);
-  } catch (e) {
-    failed = true;
-    steps.push(`FAIL ${name}: ${e.message}`);
-    log(`FAIL: ${name}: ${e.message}`);
-  }
-}
+const { log, check, broke, finish } = testSteps('page test');
 
 // The server, saying what it sent.
 const sent = [];
@@ -192,16 +179,8 @@ try {
     throw new Error(refused.join(', '));
   });
 } catch (e) {
-  failed = true;
-  steps.push(`FAIL ${e.message}`);
+  broke(e);
 } finally {
-  const pid = browser && browser.process() && browser.process().pid;
-  if (browser) await Promise.race([browser.close().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
-  stop(pid);
-  stop(server.pid);
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  await closeAll({ browser, server, profile });
 }
-const passed = steps.filter((s) => s.startsWith('ok')).length;
-console.log(steps.join('\n'));
-console.log(`page test: ${passed} passed, ${steps.length - passed} failed in ${((Date.now() - began) / 1000).toFixed(1)} s`);
-process.exit(failed ? 1 : 0);
+finish();

@@ -5,29 +5,15 @@
 // clock's pace, wake rarely, and answer a tap or a key as fast as when awake.
 import fs from 'node:fs';
 import path from 'node:path';
-import { gameOn, launchChromium, phone, refuseOffLoopback, startServer, stop } from './chromium.mjs';
+import { gameOn, launchChromium, phone, refuseOffLoopback, startServer } from './chromium.mjs';
+import { closeAll, testSteps } from './steps.mjs';
 
 const site = process.argv[2];
 if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
   console.error('usage: node web/test/rest.test.mjs SITE (a folder with index.html)');
   process.exit(2);
 }
-const began = Date.now();
-const steps = [];
-let failed = false;
-const log = (text) => console.log(`[${((Date.now() - began) / 1000).toFixed(1)} s] ${text}`);
-
-async function check(name, fn) {
-  try {
-    await fn();
-    steps.push(`ok  ${name}`);
-    log(`ok: ${name}`);
-  } catch (e) {
-    failed = true;
-    steps.push(`FAIL ${name}: ${e.message}`);
-    log(`FAIL: ${name}: ${e.message}`);
-  }
-}
+const { log, check, broke, finish } = testSteps('rest test');
 
 const FRAME_MS = 1000 / 60;
 // One rest tick's frames and then some: how far the count may trail the
@@ -155,16 +141,8 @@ try {
     if (refused.length) throw new Error('requests off the loopback: ' + refused.join(', '));
   });
 } catch (e) {
-  failed = true;
-  steps.push(`FAIL ${e.message}`);
+  broke(e);
 } finally {
-  const pid = browser && browser.process() && browser.process().pid;
-  if (browser) await Promise.race([browser.close().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
-  stop(pid);
-  stop(server.pid);
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  await closeAll({ browser, server, profile });
 }
-const passed = steps.filter((s) => s.startsWith('ok')).length;
-console.log(steps.join('\n'));
-console.log(`rest test: ${passed} passed, ${steps.length - passed} failed in ${((Date.now() - began) / 1000).toFixed(1)} s`);
-process.exit(failed ? 1 : 0);
+finish();
