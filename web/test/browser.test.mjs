@@ -7,7 +7,7 @@
 // stopped by their process ids, whatever happens.
 import fs from 'node:fs';
 import path from 'node:path';
-import { gameOn, launchChromium, phone, refuseOffLoopback, startServer, stop } from './chromium.mjs';
+import { expectClean, gameOn, launchChromium, phone, startServer, stop, watchedPage } from './chromium.mjs';
 import { closeAll, testSteps } from './steps.mjs';
 
 const site = process.argv[2];
@@ -25,11 +25,7 @@ const { server, address } = await startServer(site);
 let browser, profile, refused;
 try {
   ({ browser, profile, refused } = await launchChromium());
-  const page = await browser.newPage();
-  await page.setRequestInterception(true);
-  page.on('request', (request) => refuseOffLoopback(request, refused));
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
+  const { page, errors } = await watchedPage(browser, refused);
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
   });
@@ -259,9 +255,7 @@ try {
   await check('a desktop window of an upright shape letterboxes with a line, no card', async () => {
     // A context of its own, so this tab is no second tab of the profile.
     const context = await browser.createBrowserContext();
-    const desk = await context.newPage();
-    await desk.setRequestInterception(true);
-    desk.on('request', (request) => refuseOffLoopback(request, refused));
+    const { page: desk } = await watchedPage(context, refused);
     await desk.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
     await desk.goto(address, { waitUntil: 'load' });
     await desk.waitForFunction(() => window.bombcube && window.bombcube.frame() > 2, { timeout: 120000 });
@@ -274,9 +268,7 @@ try {
     expectEqual(JSON.stringify(shown), JSON.stringify({ card: 'none', hint: 'block', upright: false }), 'the desktop window upright');
   });
   await check('a browser that keeps no profile still plays, and says so once on the page', async () => {
-    const bare = await browser.newPage();
-    await bare.setRequestInterception(true);
-    bare.on('request', (request) => refuseOffLoopback(request, refused));
+    const { page: bare } = await watchedPage(browser, refused);
     await bare.emulate(phone);
     await bare.evaluateOnNewDocument(() => {
       Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
@@ -304,8 +296,7 @@ try {
     expectEqual(await scene(), 'Intro', 'scene offline');
   });
   await check('nothing left the loopback and the page reported no error', async () => {
-    if (refused.length) throw new Error('requests off the loopback: ' + refused.join(', '));
-    if (errors.length) throw new Error('page errors: ' + errors.join(' | '));
+    expectClean(errors, refused);
   });
 } catch (e) {
   broke(e);

@@ -79,6 +79,23 @@ export function refuseOffLoopback(request, refused) {
   }
 }
 
+// A new page of `context` whose requests off the loopback are refused (and
+// listed in `refused`) and whose uncaught errors are kept in `errors`.
+export async function watchedPage(context, refused) {
+  const page = await context.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (request) => refuseOffLoopback(request, refused));
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  return { page, errors };
+}
+
+// Throws when a page reported an error or asked for anything off the loopback.
+export function expectClean(errors, refused) {
+  if (refused.length) throw new Error('requests off the loopback: ' + refused.join(', '));
+  if (errors.length) throw new Error('page errors: ' + errors.join(' | '));
+}
+
 // What a test or a benchmark asks of the game on `page`, through its test
 // hook: the scene, where an object is drawn, frames, and touch taps. A tap
 // holds for 2 frames, then waits `settle` frames for the game to answer.

@@ -12,7 +12,7 @@
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchChromium, phone, refuseOffLoopback } from './chromium.mjs';
+import { launchChromium, phone, watchedPage } from './chromium.mjs';
 import { closeAll, testSteps } from './steps.mjs';
 
 const site = process.argv[2];
@@ -49,11 +49,7 @@ const address = await new Promise((resolve, reject) => {
 let browser, profile, refused;
 try {
   ({ browser, profile, refused } = await launchChromium());
-  const page = await browser.newPage();
-  await page.setRequestInterception(true);
-  page.on('request', (request) => refuseOffLoopback(request, refused));
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
+  const { page, errors } = await watchedPage(browser, refused);
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
   });

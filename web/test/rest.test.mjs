@@ -5,7 +5,7 @@
 // clock's pace, wake rarely, and answer a tap or a key as fast as when awake.
 import fs from 'node:fs';
 import path from 'node:path';
-import { gameOn, launchChromium, phone, refuseOffLoopback, startServer } from './chromium.mjs';
+import { expectClean, gameOn, launchChromium, phone, startServer, watchedPage } from './chromium.mjs';
 import { closeAll, testSteps } from './steps.mjs';
 
 const site = process.argv[2];
@@ -25,11 +25,7 @@ const { server, address } = await startServer(site);
 let browser, profile, refused;
 try {
   ({ browser, profile, refused } = await launchChromium());
-  const page = await browser.newPage();
-  await page.setRequestInterception(true);
-  page.on('request', (request) => refuseOffLoopback(request, refused));
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
+  const { page, errors } = await watchedPage(browser, refused);
   await page.emulate(phone);
   const game = (fn, ...a) => page.evaluate(fn, ...a);
   const { scene, where, state, untilScene, untilShown, untilHidden, frames, tapAt, tap } = gameOn(page, {
@@ -137,8 +133,7 @@ try {
   }
 
   await check('the page reported no error and nothing left the loopback', async () => {
-    if (errors.length) throw new Error('page errors: ' + errors.join(' | '));
-    if (refused.length) throw new Error('requests off the loopback: ' + refused.join(', '));
+    expectClean(errors, refused);
   });
 } catch (e) {
   broke(e);
