@@ -198,6 +198,8 @@ export async function launchFirefox(kept) {
         'browser.safebrowsing.phishing.enabled': false, 'datareporting.policy.dataSubmissionEnabled': false,
         'network.captive-portal-service.enabled': false, 'network.connectivity-service.enabled': false,
         'media.autoplay.default': 0, 'dom.serviceWorkers.testing.enabled': true,
+        // Tabs of one site in processes of their own, so one that hangs stalls no other.
+        'dom.ipc.processCount.webIsolated': 8, 'dom.ipc.processCount': 8,
         // Everything off the loopback goes to a proxy that is not there: the
         // discard port of 127.0.0.1, which refuses it. The loopback itself is
         // never sent to a proxy.

@@ -75,7 +75,7 @@ const chromium = {
 // Firefox ESR over WebDriver BiDi: no DevTools protocol.
 const firefox = {
   name: 'firefox-esr',
-  has: new Set(['contexts', 'console', 'viewport']),
+  has: new Set(['contexts', 'console', 'viewport', 'processes']),
   async launch({ without } = {}) {
     const { browser, profile, refused } = await launchFirefox();
     return wrap(browser, profile, refused, true, false, without && withoutScript[without]);
@@ -347,7 +347,14 @@ async function unansweringTab({ engine, address }, how) {
     // has its answer first, so it can go on with the other tab).
     const cdp = how === 'frozen' ? await a.createCDPSession() : null;
     if (how === 'frozen') await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
-    else await a.evaluate(() => { setTimeout(() => { const until = Date.now() + 8000; while (Date.now() < until); }, 0); });
+    else {
+      // A message, not a timer: a background tab's timers may be held back.
+      await a.evaluate(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => { const until = Date.now() + 8000; while (Date.now() < until); };
+        channel.port2.postMessage(0);
+      });
+    }
     const asked = Date.now();
     await second.bringToFront();
     await second.click('#play-here');
@@ -897,9 +904,9 @@ const TESTS = [
   ['the notice meets no button at 1280 x 720', (e) => noticePlace(e, [1280, 720]), 'viewport'],
 ];
 // A test marked with what it needs runs on the engines whose driver has it
-// (the engine's `has`). "hung" needs tabs in processes of their own: Firefox
-// keeps same-site tabs in one content process, so one busy tab stalls the
-// other too. "killed" needs a browser started again on a killed one's
+// (the engine's `has`). "hung" needs tabs in processes of their own, so one
+// busy tab stalls no other (Firefox is given more content processes for it).
+// "killed" needs a browser started again on a killed one's
 // profile: puppeteer's Firefox launcher cannot yet, and WebKitGTK's
 // MiniBrowser keeps its automation sessions' data in memory only.
 // Each test's bound, unless it says (the killed browser's twelve rounds): a
