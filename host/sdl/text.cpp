@@ -30,8 +30,8 @@ Texts::Texts(SDL_Renderer* renderer, Primitives& prim, const std::string& fontFi
 }
 
 const Texts::Cached* Texts::get(const std::string& s, int pointSize, Align align, int maxWidth) {
-    Key key{s, pointSize, align, maxWidth};
-    auto it = texts_.find(key);
+    // Looked up without a copy of the string: every text is looked up several times a frame.
+    auto it = texts_.find(std::forward_as_tuple(s, pointSize, align, maxWidth));
     if (it == texts_.end()) {
         Cached entry;
         if (fontSize_ != pointSize && TTF_SetFontSize(font_.get(), pointSize) == 0) fontSize_ = pointSize;
@@ -53,7 +53,7 @@ const Texts::Cached* Texts::get(const std::string& s, int pointSize, Align align
         }
         ++rasterised_;
         // A text that cannot be drawn is remembered too, so it is not tried again every frame.
-        it = texts_.emplace(std::move(key), std::move(entry)).first;
+        it = texts_.emplace(Key{s, pointSize, align, maxWidth}, std::move(entry)).first;
     }
     it->second.used = true;
     return it->second.texture ? &it->second : nullptr;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -52,7 +53,7 @@ private:
     FontHandle font_;
     int fontSize_ = 0;
     std::string error_;
-    std::map<Key, Cached> texts_;
+    std::map<Key, Cached, std::less<>> texts_;
     std::size_t rasterised_ = 0;
 };
 
