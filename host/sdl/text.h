@@ -22,6 +22,9 @@ public:
     struct Cached {
         TextureHandle texture;
         int w = 0, h = 0;
+        // The part of the text's box that has ink, which is all the texture holds:
+        // the rest is clear and leaves what is under it as it is.
+        SDL_Rect ink{};
         bool used = false;
     };
     // With `fontFile` empty or unreadable, texts are not drawn and error() says why.
