@@ -20,9 +20,11 @@ float worldRotation(const Game& game, const Object& o) {
 }  // namespace
 
 std::vector<Object*> drawOrder(const Game& game) {
+    const std::vector<Object*> all = game.objects();
     std::vector<std::pair<float, Object*>> world;
     std::vector<Object*> screen;
-    for (Object* o : game.objects()) {
+    world.reserve(all.size());
+    for (Object* o : all) {
         if (o->destroyed() || !(o->renderer() || o->text() || o->fill()) || !o->shown()) continue;
         if (o->space() == Space::World)
             world.emplace_back(o->position().z, o);
@@ -117,6 +119,8 @@ void Painter::drawScene(Game& game) {
       }
 
       void Painter::drawArena(Game& game, const std::vector<Object*>& order) {
+    spareBoxes_.clear();  // as many as the last frame drew, no more
+    for (DrawnBox& b : drawn_) spareBoxes_.push_back(std::move(b));
     drawn_.clear();
     sparks_.clear();
     camera_ = game.mainCamera();
@@ -138,9 +142,13 @@ void Painter::drawCovered(Game& game) {
 
 void Painter::note(const Game& game, const Object& o, DrawnBox::Kind kind, SDL_FRect r) {
     if (r.w <= 0 || r.h <= 0) return;
-    DrawnBox& b = drawn_.emplace_back();
+    // The last frame's boxes lend their room to this frame's: no allocation a box.
+    if (spareBoxes_.empty()) spareBoxes_.emplace_back();
+    DrawnBox& b = drawn_.emplace_back(std::move(spareBoxes_.back()));
+    spareBoxes_.pop_back();
     b.kind = kind;
     b.name = o.name();
+    b.lineage.clear();
     const Object* first = &o;
     // The face of a button made of an area with pieces on it is that button.
     if (kind == DrawnBox::Kind::Button && !o.pointerArea())

@@ -144,6 +144,8 @@ private:
     // A popping text's last text and the frame it changed in.
     std::map<std::uint64_t, std::pair<std::string, std::uint64_t>> seenTexts_;
     std::vector<DrawnBox> drawn_;
+    // Boxes of earlier frames, kept for their room.
+    std::vector<DrawnBox> spareBoxes_;
     // Where this frame's sparks and particles were drawn, in output pixels.
     std::vector<SDL_FPoint> sparks_;
     // The main camera, looked up once a frame.

@@ -87,16 +87,12 @@ void Primitives::rect(SDL_Color c, SDL_FRect r) {
 void Primitives::geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, const int* idx, int m) {
     if (!texture) {
         // Drawn in order with the ones gathered before: the same pixels, one call.
-        // SDL's software renderer looks at the triangles two by two for
-        // rectangles it can fill as such; a shape starts on an even triangle, as
-        // it would alone, so that it pairs the same way.
-        if ((shapeIndices_.size() / 3) % 2 == 1) flushShapes();
-        const int base = static_cast<int>(shapeVertices_.size());
-        shapeVertices_.insert(shapeVertices_.end(), v, v + n);
+        const Room room = gather(n, idx ? m : n);
+        std::copy(v, v + n, room.vertices);
         if (idx)
-            for (int k = 0; k < m; ++k) shapeIndices_.push_back(base + idx[k]);
+            for (int k = 0; k < m; ++k) room.indices[k] = room.base + idx[k];
         else
-            for (int k = 0; k < n; ++k) shapeIndices_.push_back(base + k);
+            for (int k = 0; k < n; ++k) room.indices[k] = room.base + k;
         return;
     }
     flushShapes();
@@ -115,6 +111,17 @@ void Primitives::geometry(SDL_Texture* texture, const SDL_Vertex* v, int n, cons
         return;
     }
     SDL_RenderGeometry(renderer_, texture, v, n, idx, m);
+}
+
+Primitives::Room Primitives::gather(int n, int m) {
+    // SDL's software renderer looks at the triangles two by two for
+    // rectangles it can fill as such; a shape starts on an even triangle, as
+    // it would alone, so that it pairs the same way.
+    if ((shapeIndices_.size() / 3) % 2 == 1) flushShapes();
+    const std::size_t base = shapeVertices_.size(), first = shapeIndices_.size();
+    shapeVertices_.resize(base + static_cast<std::size_t>(n));
+    shapeIndices_.resize(first + static_cast<std::size_t>(m));
+    return {shapeVertices_.data() + base, shapeIndices_.data() + first, static_cast<int>(base)};
 }
 
 void Primitives::flushShapes() {
@@ -229,18 +236,18 @@ void Primitives::fillPolygon(Vec2 centre, const std::vector<Vec2>& outline, Colo
     if (c.a == 0 || outline.size() < 3) return;
     const float a = degrees * std::numbers::pi_v<float> / 180.0f;
     const float cosA = std::cos(a), sinA = std::sin(a);
-    vertices_.clear();
-    indices_.clear();
-    vertices_.push_back({{centre.x, centre.y}, c, {0, 0}});
     const int n = static_cast<int>(outline.size());
+    blend(c.a < 255);
+    const Room room = gather(n + 1, 3 * n);
+    room.vertices[0] = {{centre.x, centre.y}, c, {0, 0}};
     for (int i = 0; i < n; ++i) {
         // Outlines are given y up, as place() takes them.
-        vertices_.push_back({place(centre, outline[i], cosA, sinA), c, {0, 0}});
-        indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
+        room.vertices[1 + i] = {place(centre, outline[static_cast<std::size_t>(i)], cosA, sinA), c, {0, 0}};
+        int* t = room.indices + 3 * i;
+        t[0] = room.base;
+        t[1] = room.base + 1 + i;
+        t[2] = room.base + 1 + (i + 1) % n;
     }
-    blend(c.a < 255);
-    geometry(nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-             static_cast<int>(indices_.size()));
 }
 
 void Primitives::roundedRect(Vec2 centre, Vec2 size, float radius, Color color, float degrees) {
@@ -336,12 +343,35 @@ void Primitives::drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degr
     const float a = degrees * std::numbers::pi_v<float> / 180.0f;
     const float cosA = std::cos(a), sinA = std::sin(a);
     const float hw = size.x / 2, hh = size.y / 2;
-    std::vector<SDL_Vertex>& v = vertices_;
-    std::vector<int>& idx = indices_;
-    v.clear();
-    idx.clear();
-    auto vertex = [&](Vec2 local) { v.push_back({place(centre, local, cosA, sinA), c, {0, 0}}); };
-    auto triangle = [&](int i, int j, int k) { idx.insert(idx.end(), {i, j, k}); };
+    // Written straight into the gathered shapes: a frame draws one for every bomb.
+    int corners = 0;
+    const std::vector<Vec2>* unit = nullptr;
+    int vertexCount = 0, indexCount = 0;
+    switch (r.kind()) {
+    case ShapeKind::Rect: vertexCount = 4, indexCount = 6; break;
+    case ShapeKind::Triangle: vertexCount = 3, indexCount = 3; break;
+    case ShapeKind::Circle: {
+        // Enough segments that the edge looks round at its size.
+        const float radius = std::max(std::abs(hw), std::abs(hh));
+        corners = std::clamp(static_cast<int>(radius * 0.6f), 16, kMostCorners);
+        unit = &unitCircle(corners);
+        vertexCount = corners + 1;
+        indexCount = 3 * corners;
+        break;
+    }
+    case ShapeKind::Frame: vertexCount = 8, indexCount = 24; break;
+    }
+    blend(c.a < 255);
+    const Room room = gather(vertexCount, indexCount);
+    SDL_Vertex* v = room.vertices;
+    int* idx = room.indices;
+    const int base = room.base;
+    auto vertex = [&](Vec2 local) { *v++ = {place(centre, local, cosA, sinA), c, {0, 0}}; };
+    auto triangle = [&](int i, int j, int k) {
+        *idx++ = base + i;
+        *idx++ = base + j;
+        *idx++ = base + k;
+    };
     switch (r.kind()) {
     case ShapeKind::Rect:
         vertex({-hw, -hh});
@@ -359,14 +389,11 @@ void Primitives::drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degr
         triangle(0, 1, 2);
         break;
     case ShapeKind::Circle: {
-        // Enough segments that the edge looks round at its size.
-        const float radius = std::max(std::abs(hw), std::abs(hh));
-        const int n = std::clamp(static_cast<int>(radius * 0.6f), 16, kMostCorners);
         vertex({0, 0});
-        const std::vector<Vec2>& unit = unitCircle(n);
-        for (int i = 0; i < n; ++i) {
-            vertex({hw * unit[static_cast<std::size_t>(i)].x, hh * unit[static_cast<std::size_t>(i)].y});
-            triangle(0, 1 + i, 1 + (i + 1) % n);
+        const Vec2* u = unit->data();
+        for (int i = 0; i < corners; ++i) {
+            vertex({hw * u[i].x, hh * u[i].y});
+            triangle(0, 1 + i, 1 + (i + 1) % corners);
         }
         break;
     }
@@ -387,8 +414,6 @@ void Primitives::drawShape(const Renderer& r, Vec2 centre, Vec2 size, float degr
         break;
     }
     }
-    blend(c.a < 255);
-    geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 }  // namespace host::sdl

@@ -124,6 +124,15 @@ private:
     // cos and sin of the n angles 2πi/n, made once per n: a circle a frame for
     // every bomb must not cost two sines per corner.
     const std::vector<Vec2>& unitCircle(int n);
+    // Room for an untextured shape of n vertices and m indices at the end of
+    // the gathered ones (those drawn first if it would start on an odd
+    // triangle); its indices count from `base`.
+    struct Room {
+        SDL_Vertex* vertices;
+        int* indices;
+        int base;
+    };
+    Room gather(int n, int m);
 
     SDL_Renderer* renderer_;
     std::vector<DrawCall>* recording_ = nullptr;

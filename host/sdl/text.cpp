@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace host::sdl {
@@ -17,6 +18,29 @@ int wrappedAlign(Align a) {
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
+// The smallest rectangle holding every pixel of a rendered text that is not
+// wholly clear; the whole surface where that cannot be told (or nothing is inked).
+SDL_Rect inked(const SDL_Surface& s) {
+    const SDL_Rect whole{0, 0, s.w, s.h};
+    const Uint32 mask = s.format->Amask;
+    if (s.format->BytesPerPixel != 4 || mask == 0) return whole;
+    int left = s.w, right = -1, top = s.h, bottom = -1;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+        int x = 0;
+        while (x < s.w && (row[x] & mask) == 0) ++x;
+        if (x == s.w) continue;
+        int last = s.w - 1;
+        while ((row[last] & mask) == 0) --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) return whole;
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace
 
 Texts::Texts(SDL_Renderer* renderer, Primitives& prim, const std::string& fontFile) : renderer_(renderer), prim_(prim) {
@@ -30,8 +54,8 @@ Texts::Texts(SDL_Renderer* renderer, Primitives& prim, const std::string& fontFi
 }
 
 const Texts::Cached* Texts::get(const std::string& s, int pointSize, Align align, int maxWidth) {
-    Key key{s, pointSize, align, maxWidth};
-    auto it = texts_.find(key);
+    // Looked up without a copy of the string: every text is looked up several times a frame.
+    auto it = texts_.find(std::forward_as_tuple(s, pointSize, align, maxWidth));
     if (it == texts_.end()) {
         Cached entry;
         if (fontSize_ != pointSize && TTF_SetFontSize(font_.get(), pointSize) == 0) fontSize_ = pointSize;
@@ -45,15 +69,22 @@ const Texts::Cached* Texts::get(const std::string& s, int pointSize, Align align
             if (surface && maxWidth > 0 && surface->w > maxWidth)
                 surface.reset(TTF_RenderUTF8_Blended_Wrapped(font_.get(), s.c_str(), kWhite, maxWidth));
             if (surface) {
-                entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
                 entry.w = surface->w;
                 entry.h = surface->h;
+                entry.ink = inked(*surface);
+                // A view of the inked part only: a software renderer blends
+                // every pixel it is given, clear or not, several times a frame.
+                SurfaceHandle view(SDL_CreateRGBSurfaceWithFormatFrom(
+                    static_cast<Uint8*>(surface->pixels) + entry.ink.y * surface->pitch + entry.ink.x * 4, entry.ink.w,
+                    entry.ink.h, 32, surface->pitch, surface->format->format));
+                entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, view ? view.get() : surface.get()));
+                if (!view) entry.ink = {0, 0, entry.w, entry.h};
                 if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
             }
         }
         ++rasterised_;
         // A text that cannot be drawn is remembered too, so it is not tried again every frame.
-        it = texts_.emplace(std::move(key), std::move(entry)).first;
+        it = texts_.emplace(Key{s, pointSize, align, maxWidth}, std::move(entry)).first;
     }
     it->second.used = true;
     return it->second.texture ? &it->second : nullptr;
@@ -75,7 +106,8 @@ SDL_FRect Texts::draw(const std::string& s, Vec2 anchor, float letterPixels, Col
     const SDL_FRect dst{std::round(x), std::round(anchor.y - h / 2), w, h};
     SDL_SetTextureColorMod(t->texture.get(), c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->texture.get(), c.a);
-    prim_.copy(t->texture.get(), dst);
+    prim_.copy(t->texture.get(), {dst.x + static_cast<float>(t->ink.x), dst.y + static_cast<float>(t->ink.y),
+                                  static_cast<float>(t->ink.w), static_cast<float>(t->ink.h)});
     return dst;
 }
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -21,6 +22,9 @@ public:
     struct Cached {
         TextureHandle texture;
         int w = 0, h = 0;
+        // The part of the text's box that has ink, which is all the texture holds:
+        // the rest is clear and leaves what is under it as it is.
+        SDL_Rect ink{};
         bool used = false;
     };
     // With `fontFile` empty or unreadable, texts are not drawn and error() says why.
@@ -52,7 +56,7 @@ private:
     FontHandle font_;
     int fontSize_ = 0;
     std::string error_;
-    std::map<Key, Cached> texts_;
+    std::map<Key, Cached, std::less<>> texts_;
     std::size_t rasterised_ = 0;
 };
 
