@@ -112,15 +112,14 @@ void BM_BareSdlFrame(benchmark::State& state) {
     host::sdl::FontHandle font(fontFile.empty() ? nullptr : TTF_OpenFont(fontFile.c_str(), h * 7 / 100));
     int n = 0;
     for (auto _ : state) {
-        bench::replay(r, merged);
-        // The score's new text, rasterised and drawn as the painter does.
+        // The score's new text rasterised as the painter does; the recorded
+        // calls copy a score's texture as often as the painter does.
         if (font) {
             host::sdl::SurfaceHandle s(
                 TTF_RenderUTF8_Blended(font.get(), std::to_string(1000 + ++n).c_str(), {255, 255, 255, 255}));
             host::sdl::TextureHandle tex(SDL_CreateTextureFromSurface(r, s.get()));
-            const SDL_FRect at{static_cast<float>(w) / 2, 20, static_cast<float>(s->w), static_cast<float>(s->h)};
-            SDL_RenderCopyF(r, tex.get(), nullptr, &at);
         }
+        bench::replay(r, merged);
         SDL_RenderFlush(r);
     }
     state.counters["calls"] = static_cast<double>(calls.size());
@@ -137,15 +136,22 @@ void BM_LookFrameVsBareSdl(benchmark::State& state) {
     Target t(w, h);
     BusyLevel b(w, h);
     SDL_Renderer* r = t.renderer.get();
+    // The bare frame is recorded by a painter of its own, unused after this,
+    // so the textures of its calls stay alive: the timed painter frees the
+    // score's texture of the frame before as the score changes, and a replay
+    // of a freed texture would draw nothing where the painter draws the
+    // score's edges and face.
+    host::sdl::Painter recorder(r, host::sdl::findFont());
+    recorder.drawScene(b.game);
+    recorder.endFrame();
+    std::vector<host::sdl::DrawCall> calls;
+    recorder.record(&calls);
+    recorder.drawScene(b.game);
+    recorder.record(nullptr);
+    const std::vector<host::sdl::DrawCall> bare = bench::merged(calls);
     host::sdl::Painter painter(r, host::sdl::findFont());
     painter.drawScene(b.game);
     painter.endFrame();
-    std::vector<host::sdl::DrawCall> calls;
-    painter.record(&calls);
-    painter.drawScene(b.game);
-    painter.record(nullptr);
-    painter.endFrame();
-    const std::vector<host::sdl::DrawCall> bare = bench::merged(calls);
     const std::string fontFile = host::sdl::findFont();
     host::sdl::FontHandle font(fontFile.empty() ? nullptr : TTF_OpenFont(fontFile.c_str(), h * 7 / 100));
     host::TextElement& score = *b.game.findByName("scoreText")->text();
@@ -160,14 +166,14 @@ void BM_LookFrameVsBareSdl(benchmark::State& state) {
         const double paint = std::chrono::duration<double>(Clock::now() - t0).count();
         paintSeconds += paint;
         t0 = Clock::now();
-        bench::replay(r, bare);
+        // The score's new text rasterised as the painter does; the recorded
+        // calls already copy a score's texture as often as the painter does.
         if (font) {
             host::sdl::SurfaceHandle s(
                 TTF_RenderUTF8_Blended(font.get(), std::to_string(1000 + n).c_str(), {255, 255, 255, 255}));
             host::sdl::TextureHandle tex(SDL_CreateTextureFromSurface(r, s.get()));
-            const SDL_FRect at{static_cast<float>(w) / 2, 20, static_cast<float>(s->w), static_cast<float>(s->h)};
-            SDL_RenderCopyF(r, tex.get(), nullptr, &at);
         }
+        bench::replay(r, bare);
         SDL_RenderFlush(r);
         bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         ++frames;
