@@ -20,6 +20,8 @@ const FRAME_MS = 1000 / 60;
 // clock while at rest (frames run in batches), and how far it may lead a
 // sample that was taken just before a batch.
 const BATCH = 30;
+// How often a page at rest runs the frames it owes.
+const REST_TICK_MS = 200;
 
 const { server, address } = await startServer(site);
 let browser, profile, refused;
@@ -124,9 +126,16 @@ try {
       // The first frames after the wake, seen in the animation frame they ran in.
       const first = await (await page.waitForFunction((n) => {
         const hook = window.bombcube;
-        return hook.frame() > n && { frame: hook.frame(), dropped: hook.busy().dropped };
+        return hook.frame() > n && { frame: hook.frame(), dropped: hook.busy().dropped, at: performance.now() };
       }, { polling: 'raf', timeout: 10000 }, a.frame)).jsonValue();
-      if (first.dropped !== a.dropped) throw new Error(`${first.dropped - a.dropped} frames owed by the rest were dropped on waking`);
+      // Owed at the wake: at most a rest tick's frames before the sample, and
+      // every frame since. The first frames run up to BATCH of them; only a
+      // machine too starved to wake within that may drop the rest.
+      const owed = Math.ceil((first.at - a.at + REST_TICK_MS) / FRAME_MS);
+      const mayDrop = Math.max(0, owed - BATCH);
+      if (first.dropped - a.dropped > mayDrop) {
+        throw new Error(`${first.dropped - a.dropped} frames owed by the rest were dropped on waking (${owed} owed)`);
+      }
       await untilHidden('ResumeButton', 30);
       if ((await sample()).resting) throw new Error('the page rests in play');
     });
