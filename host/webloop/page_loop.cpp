@@ -100,7 +100,6 @@ void PageLoop::startStep() {
 PageLoop::~PageLoop() {
     sound_.reset();
     events_.reset();
-    controllers_.reset();
     screen_.reset();
     painter_.reset();
     renderer_.reset();
@@ -285,12 +284,6 @@ void PageLoop::animationFrame() {
     busyMs_ += emscripten_get_now() - nowMs;
     busyFrames_ += run;
     rest();
-    // Game controllers through the browser's gamepads, once the first frame is
-    // drawn; the page's own vibration stays the browser's.
-    if (!controllers_) {
-        controllers_.emplace();
-        events_->useControllers(&*controllers_);
-    }
     // The music is made a loop at a time, each in a task of its own.
     if (sound_ && musicMade_ >= sdl::musicLoops().size())
         sound_->setMusic(session_->music());

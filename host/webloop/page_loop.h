@@ -20,7 +20,6 @@
 #include <string>
 
 #include "host/game.h"
-#include "host/sdl/controllers.h"
 #include "host/sdl/events.h"
 #include "host/sdl/handles.h"
 #include "host/sdl/house_ads.h"
@@ -160,7 +159,6 @@ private:
     std::unique_ptr<Game> game_;
     std::unique_ptr<Session> session_;
     std::optional<sdl::Sound> sound_;  // built at the first tap or key
-    std::optional<sdl::Controllers> controllers_;  // after the first drawn frame
     bool sdlUp_ = false, ttfUp_ = false, ok_ = false;
     int startStep_ = 0;
     bool soundPending_ = false;
