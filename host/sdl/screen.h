@@ -61,9 +61,14 @@ public:
     bool frame(const Game& game, std::uint32_t over, const std::function<void()>& paint, bool always = false);
     // What is on screen is not known any more (the window was exposed or
     // resized, the renderer lost its targets): the next frame is drawn.
-    void forget() { known_ = false; }
+    void forget() {
+        known_ = false;
+        ++forgotten_;
+    }
 
     std::uint64_t drawn() const { return drawn_; }
+    // How often forget() was called: each may cost one picture more.
+    std::uint64_t forgotten() const { return forgotten_; }
     std::uint64_t skipped() const { return skipped_; }
 
 private:
@@ -77,7 +82,7 @@ private:
     Picture planned_, shown_;
     bool checking_;
     bool known_ = false;
-    std::uint64_t drawn_ = 0, skipped_ = 0;
+    std::uint64_t drawn_ = 0, skipped_ = 0, forgotten_ = 0;
     // The state the last picture was made from, and whether it read a clock.
     std::vector<std::uint32_t> state_, lastState_;
     bool lastReadClock_ = true, lastReadFlicker_ = false;

@@ -442,7 +442,7 @@ int runWindow(Game& game, HouseAds& ads, const WindowOptions& options, std::uint
     auto quitting = [&] { return events.quitAsked() || session.quitAsked(); };
     auto slot = [&] {
         if (options.everySlot)
-            options.everySlot(Slot{frame, session.inBackground(), session.covered(), screen.drawn()});
+            options.everySlot(Slot{frame, session.inBackground(), session.covered(), screen.drawn(), screen.forgotten()});
     };
     while (!done && !quitting()) {
         if (!session.running()) {

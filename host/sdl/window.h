@@ -64,6 +64,7 @@ struct Slot {
     std::uint64_t windowFrames = 0;  // window frames run so far
     bool background = false, covered = false;
     std::uint64_t pictures = 0;  // frames drawn and presented so far (an unchanged picture is not)
+    std::uint64_t exposures = 0;  // times the window's pixels may have gone (exposed, resized, reset) so far
 };
 
 struct WindowOptions {

@@ -268,9 +268,12 @@ TEST_F(ScreenTest, TheWindowPresentsAStillMenuOnceAndKeepsSixtyGameFramesASecond
     // A click on the play button at frame 400: held, it darkens.
     options.clicks = {{400, {0, -1.1f}}};
     const std::int64_t start = clock.t;
-    std::uint64_t picturesAt399 = 0, picturesAt401 = 0;
+    std::uint64_t picturesAt399 = 0, picturesAt401 = 0, exposuresAt399 = 0;
     options.everySlot = [&](const host::sdl::Slot& s) {
-        if (s.windowFrames == 399) picturesAt399 = s.pictures;
+        if (s.windowFrames == 399) {
+            picturesAt399 = s.pictures;
+            exposuresAt399 = s.exposures;
+        }
         if (s.windowFrames == 401) picturesAt401 = s.pictures;
     };
     std::uint64_t played = 0;
@@ -278,8 +281,11 @@ TEST_F(ScreenTest, TheWindowPresentsAStillMenuOnceAndKeepsSixtyGameFramesASecond
     EXPECT_EQ(played, 600u);
     // Ten seconds of the clock for 600 frames: the still frames kept their pace.
     EXPECT_NEAR(static_cast<double>(clock.t - start) / 1e9, 10.0, 0.02);
-    // Drawn when the window opened (and exposed), not again until the press.
-    EXPECT_LE(picturesAt399, 3u);
+    // Drawn when the window opened, and again only when it was exposed (a
+    // slow X server may expose a new window several times), not otherwise
+    // until the press.
+    EXPECT_LE(picturesAt399, 1 + exposuresAt399);
+    EXPECT_LT(exposuresAt399, 100u) << "the window was exposed nearly every frame";
     EXPECT_GT(picturesAt401, picturesAt399);
     fields.restore();
 }
