@@ -46,11 +46,9 @@ export function stop(pid) {
   }
 }
 
-// Every name but 127.0.0.1 resolves to nothing, so not even a service worker
-// or the browser's own traffic leaves the machine; a page's requests are
-// also checked one by one (refuseOffLoopback).
-export async function launchChromium() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bombcube-chromium-'));
+// Headless, with nothing of the browser's own (updates, sync, extensions)
+// and WebGL on SwiftShader, as every launch here has it.
+function chromiumArgs() {
   const args = [
     '--headless=new', '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-extensions', '--disable-default-apps',
@@ -58,6 +56,15 @@ export async function launchChromium() {
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+// Every name but 127.0.0.1 resolves to nothing, so not even a service worker
+// or the browser's own traffic leaves the machine; a page's requests are
+// also checked one by one (refuseOffLoopback).
+export async function launchChromium() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bombcube-chromium-'));
+  const args = chromiumArgs();
   try {
     const browser = await puppeteer.launch({
       executablePath: CHROMIUM, userDataDir: profile, args, headless: true, protocolTimeout: 180000,
@@ -159,13 +166,7 @@ export function gameOn(page, { settle = 2, sceneFrames = 900, wallMs = 120000, t
 // browser killed on it and started again finds what it had stored. The same
 // options as launchChromium's.
 export async function launchChromiumOn(profile) {
-  const args = [
-    '--headless=new', '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-extensions', '--disable-default-apps',
-    '--no-proxy-server', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const args = chromiumArgs();
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM, userDataDir: profile, args, headless: true, protocolTimeout: 30000,
   });
