@@ -20,7 +20,7 @@ jobs=$(nproc)
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export NODE_OPTIONS="--no-experimental-fetch${NODE_OPTIONS:+ $NODE_OPTIONS}"
 
-for tool in emcc emcmake dpkg-source gzip node; do
+for tool in emcc emcmake dpkg-source patch gzip node; do
   command -v "$tool" >/dev/null || { echo "web/build.sh: $tool is missing: run tools/install-deps.sh" >&2; exit 1; }
 done
 # Debian's python, which has Debian's fonttools (a python earlier on PATH may not).
@@ -84,7 +84,12 @@ FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )'
 
-key_text="$(emcc --version | sed -n 1p) ${versions[*]} $lib_flags ${sdl_options[*]} $freetype_modules deps-5"
+# Two changes to SDL for the page's start (web/patches): its WebGL renderer
+# compiles each shader when a draw first needs it, and its window does not
+# resize a canvas that CSS already sizes to find that out.
+sdl_patch=$root/web/patches/sdl2-page-start.patch
+key_text="$(emcc --version | sed -n 1p) ${versions[*]} $lib_flags ${sdl_options[*]} $freetype_modules"
+key_text="$key_text $(sha256sum <"$sdl_patch" | cut -c1-16) deps-6"
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 prefix=$cache/deps-$key
 
@@ -107,6 +112,7 @@ build_deps() {
       step "$name-install" cmake --install "$work/b-$name"
   }
   printf '%s\n' "$freetype_modules" >"$(dir freetype)/include/freetype/config/ftmodule.h"
+  patch -s -p1 -d "$(dir libsdl2)" <"$sdl_patch" || { echo "web/build.sh: $sdl_patch does not apply" >&2; return 1; }
   mkdir -p "$work/prefix/lib"
   build box2d "$(dir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF &
   local box2d_job=$!

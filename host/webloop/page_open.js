@@ -20,7 +20,16 @@ var Module = (function () {
   };
   // The drawing context, with what SDL will ask for, is made while the game
   // downloads, in a task of its own (it waits on the GPU); SDL then gets it as made.
+  // It is made at the size the game will give it (the page's size in CSS
+  // pixels, times the pixel ratio, as the game and SDL reckon them): each
+  // change of a WebGL canvas's size remakes its drawing buffer.
   setTimeout(function () {
+    var stage = document.getElementById('stage').getBoundingClientRect();
+    var w = Math.max(1, Math.round(stage.width)), h = Math.max(1, Math.round(stage.height));
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    canvas.width = Math.floor(w * devicePixelRatio);
+    canvas.height = Math.floor(h * devicePixelRatio);
     canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
   });
   // A long press or right click on the game opens no menu; a double tap or a

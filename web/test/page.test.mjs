@@ -62,6 +62,37 @@ try {
     Object.defineProperty(window, Symbol.for('bombcube-test-violations'), { value: seen });
     document.addEventListener('securitypolicyviolation', (e) => seen.push(`${e.violatedDirective}: ${e.blockedURI}`));
   });
+  // What the start asks of the GPU before its first frame: each shader
+  // compiled (a wait for its status) and each change of the canvas's size
+  // once it has its WebGL context (a new drawing buffer).
+  await page.evaluateOnNewDocument(() => {
+    const gpu = { shaders: 0, resizes: 0, context: false, atFirstFrame: null };
+    Object.defineProperty(window, Symbol.for('bombcube-test-gpu'), { value: gpu });
+    const gl = WebGLRenderingContext.prototype;
+    const compile = gl.compileShader;
+    gl.compileShader = function (shader) {
+      gpu.shaders += 1;
+      return compile.call(this, shader);
+    };
+    const canvas = HTMLCanvasElement.prototype;
+    const getContext = canvas.getContext;
+    canvas.getContext = function (...args) {
+      const made = getContext.apply(this, args);
+      if (made instanceof WebGLRenderingContext) gpu.context = true;
+      return made;
+    };
+    for (const side of ['width', 'height']) {
+      const d = Object.getOwnPropertyDescriptor(canvas, side);
+      Object.defineProperty(canvas, side, { ...d, set(v) {
+        if (gpu.context && Number(v) !== d.get.call(this)) gpu.resizes += 1;
+        d.set.call(this, v);
+      } });
+    }
+    new PerformanceObserver((list) => {
+      if (list.getEntries().some((e) => e.name === 'bombcube-first-frame') && !gpu.atFirstFrame)
+        gpu.atFirstFrame = { shaders: gpu.shaders, resizes: gpu.resizes, context: gpu.context };
+    }).observe({ type: 'mark' });
+  });
   sent.length = 0;
   await page.goto(address, { waitUntil: 'load' });
   await page.waitForFunction(() => window.bombcube && window.bombcube.frame() > 10, { timeout: 60000 });
@@ -170,6 +201,15 @@ try {
     const mark = await page.evaluate(() => performance.getEntriesByName('bombcube-first-frame').map((e) => e.startTime));
     if (mark.length !== 1 || !(mark[0] > 0)) throw new Error('marks: ' + JSON.stringify(mark));
     log(`first frame ${Math.round(mark[0])} ms after the page's start`);
+  });
+  await check('the first frame waits on the GPU only for what it draws', async () => {
+    const at = await page.evaluate(() => window[Symbol.for('bombcube-test-gpu')].atFirstFrame);
+    if (!at || !at.context) throw new Error('no WebGL context by the first frame: ' + JSON.stringify(at));
+    // The first frame draws with one vertex shader and at most three
+    // fragment shaders (plain colour, two texture layouts).
+    if (at.shaders > 4) throw new Error(`${at.shaders} shaders compiled before the first frame`);
+    if (at.resizes) throw new Error(`the canvas changed size ${at.resizes} times after its context was made`);
+    log(`before the first frame: ${at.shaders} shaders, no change of the canvas's size`);
   });
   if (refused.length) await check('nothing left the loopback', async () => {
     throw new Error(refused.join(', '));
