@@ -73,7 +73,7 @@ int playInWindow(const host::GameSetup& setup, const std::vector<std::string>& a
             }
         }
         host::SqlitePrefs prefs(storePath, options.store ? Origin::Given : Origin::Default);
-        setup.correctLoaded(prefs, std::cerr);
+        for (const std::string& line : setup.correctLoaded(prefs)) std::cerr << line << '\n';
         host::sdl::HouseAds ads;
         host::SystemWeb web;
         host::Game game({prefs, ads, web}, setup.scenes);

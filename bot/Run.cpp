@@ -158,7 +158,8 @@ int run(const host::GameSetup& setup, const std::vector<std::string>& args, std:
             err << "bombcube: cannot open the store " << host::shown(*o.store) << ": " << e.what() << '\n';
             return 2;
         }
-        if (setup.correctLoaded) setup.correctLoaded(*file, err);
+        if (setup.correctLoaded)
+            for (const std::string& line : setup.correctLoaded(*file)) err << line << '\n';
     }
     std::unique_ptr<Window> window;
     if (o.window) {

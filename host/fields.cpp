@@ -1,7 +1,6 @@
 #include "host/fields.h"
 
 #include <cstdio>
-#include <sstream>
 
 #include "host/game.h"
 

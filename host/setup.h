@@ -3,7 +3,6 @@
 // player bot) needs of a game, handed over in one piece so the host knows
 // nothing else of it.
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,8 @@ struct GameSetup {
     std::vector<Field> fields;       // every class-wide field, in a fixed order
     std::vector<std::string> keys;   // the stored keys a script may name
     // Brings values just loaded from a store into the ranges the game reads
-    // them in, one line on the stream for each value corrected.
-    std::function<void(Prefs&, std::ostream&)> correctLoaded;
+    // them in; a line for each value corrected, for the caller to show.
+    std::function<std::vector<std::string>(Prefs&)> correctLoaded;
     // The store was changed under the game (another browser tab played the
     // profile): whatever holds a copy read before is left for a place that
     // reads the store afresh.

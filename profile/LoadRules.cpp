@@ -19,7 +19,8 @@ const std::vector<LoadRule>& loadRules() {
     return rules;
 }
 
-void correctLoaded(host::Prefs& prefs, std::ostream& err) {
+std::vector<std::string> correctLoaded(host::Prefs& prefs) {
+    std::vector<std::string> lines;
     for (const LoadRule& rule : loadRules()) {
         if (!prefs.has(rule.key)) continue;
         const std::int32_t stored = prefs.get(rule.key);
@@ -28,9 +29,11 @@ void correctLoaded(host::Prefs& prefs, std::ostream& err) {
                                   : stored < rule.lo                          ? rule.lo
                                                                               : rule.hi;
         prefs.set(rule.key, used);
-        err << "bombcube: the profile held " << host::shownQuoted(rule.key) << " = " << stored << ", outside "
-            << rule.lo << " to " << rule.hi << "; the game uses " << used << '\n';
+        lines.push_back("bombcube: the profile held " + host::shownQuoted(rule.key) + " = " + std::to_string(stored) +
+                        ", outside " + std::to_string(rule.lo) + " to " + std::to_string(rule.hi) +
+                        "; the game uses " + std::to_string(used));
     }
+    return lines;
 }
 
 }  // namespace game

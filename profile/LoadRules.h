@@ -4,7 +4,7 @@
 // older build, a hand edit) is corrected as the file is opened. Every other key
 // is read as it is stored.
 #include <cstdint>
-#include <ostream>
+#include <string>
 #include <vector>
 
 #include "host/prefs.h"
@@ -24,9 +24,9 @@ struct LoadRule {
 
 const std::vector<LoadRule>& loadRules();
 
-// Applies the rules to the values just loaded from a file, one line on `err`
+// Applies the rules to the values just loaded from a file and returns a line
 // for each value corrected (the key, what was stored, what is used). The
 // corrected value is written back at the next commit. Absent keys stay absent.
-void correctLoaded(host::Prefs& prefs, std::ostream& err);
+std::vector<std::string> correctLoaded(host::Prefs& prefs);
 
 }  // namespace game

@@ -78,17 +78,21 @@ sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF 
   -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_LOADSO=OFF
   -DSDL_FILESYSTEM=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF
   -DSDL_CPUINFO=OFF -DSDL_THREADS=OFF -DSDL_OPENGL=OFF)
-# FreeType with only what draws a TrueType font: the other drivers are not linked.
+# Nor does it show video (YUV), keep run-length surfaces, or blit from
+# surfaces of fewer than 32 bits a pixel or to RGB565 ones: the game's
+# surfaces are all 32-bit, and what blits it does stay.
+sdl_defines="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0"
+# FreeType with only what draws a TrueType font anti-aliased (the game's texts
+# are all blended): the other drivers and the monochrome renderer are not linked.
 freetype_modules='FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
-FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
-FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )'
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )'
 
 # Two changes to SDL for the page's start (web/patches): its WebGL renderer
 # compiles each shader when a draw first needs it, and its window does not
 # resize a canvas that CSS already sizes to find that out.
 sdl_patch=$root/web/patches/sdl2-page-start.patch
-key_text="$(emcc --version | sed -n 1p) ${versions[*]} $lib_flags ${sdl_options[*]} $freetype_modules"
+key_text="$(emcc --version | sed -n 1p) ${versions[*]} $lib_flags ${sdl_options[*]} $sdl_defines $freetype_modules"
 key_text="$key_text $(sha256sum <"$sdl_patch" | cut -c1-16) deps-6"
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 prefix=$cache/deps-$key
@@ -119,7 +123,7 @@ build_deps() {
   build freetype "$(dir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON &
   local freetype_job=$!
-  build sdl2 "$(dir libsdl2)" "${sdl_options[@]}"
+  build sdl2 "$(dir libsdl2)" "${sdl_options[@]}" "-DCMAKE_C_FLAGS=$lib_flags $sdl_defines"
   wait "$freetype_job"
   build sdl2_ttf "$(dir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
   wait "$box2d_job"

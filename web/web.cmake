@@ -109,7 +109,7 @@ function(bombcube_web_targets)
   add_custom_target(bombcube_site ALL DEPENDS ${site}/sw.js)
 
   # What a phone downloads on its first visit, with brotli and with gzip
-  # (448.8 KB and 546.3 KB at this build), held to the targets.
+  # (403.8 KB and 488.2 KB at this build), held to the targets.
   add_test(NAME web/download_size
            COMMAND ${BOMBCUBE_PYTHON} ${CMAKE_SOURCE_DIR}/web/check_size.py ${site} 450000 560000)
 

@@ -31,7 +31,8 @@ std::unique_ptr<Prefs> openStore(const GameSetup& setup, const std::optional<std
     throw RefusedStore("this build has no store file; --store needs the native build");
 #else
     auto file = std::make_unique<SqlitePrefs>(*store, SqlitePrefs::Origin::Given);
-    if (setup.correctLoaded) setup.correctLoaded(*file, err);
+    if (setup.correctLoaded)
+        for (const std::string& line : setup.correctLoaded(*file)) err << line << '\n';
     return file;
 #endif
 }

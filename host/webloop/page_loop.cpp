@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 
 #include "host/prefs.h"
 
@@ -30,7 +29,7 @@ PageLoop::PageLoop(const GameSetup& setup, std::map<std::string, std::int32_t> r
     : prefs_(std::make_unique<WebPrefs>(std::move(records), kept)),
       correctLoaded_(setup.correctLoaded),
       changedElsewhere_(setup.profileChangedElsewhere) {
-    if (correctLoaded_) correctLoaded_(*prefs_, std::cerr);
+    correctStored();
     game_ = std::make_unique<Game>(Services{*prefs_, ads_, web_}, setup.scenes);
     game_->loadScene(setup.startScene);
     controls_ = setup.controls;
@@ -346,10 +345,16 @@ void PageLoop::letGo(bool commitFirst) {
     away_ = true;
 }
 
+void PageLoop::correctStored() {
+    // printf, not a stream: iostreams would bring the whole of C++'s locales into the download.
+    if (correctLoaded_)
+        for (const std::string& line : correctLoaded_(*prefs_)) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 void PageLoop::takeBack(std::map<std::string, std::int32_t> records) {
     if (!ok_) return;
     prefs_->reload(std::move(records));
-    if (correctLoaded_) correctLoaded_(*prefs_, std::cerr);
+    correctStored();
     committed_ = prefs_->transactions();
     sync_ = {};
     failing_ = false;

@@ -139,6 +139,8 @@ private:
     void animationFrame();
     // Reads what the device offers (vibration, calm motion) into the game.
     void feelTheDevice();
+    // Stored values outside their ranges are put back inside, each said on the console.
+    void correctStored();
     void fitCanvas();
     void measure();
     void pump();
@@ -180,7 +182,7 @@ private:
     std::string music_;
     std::uint64_t feltAt_ = 0;  // the frame the device was last read in
     Controls controls_;
-    std::function<void(Prefs&, std::ostream&)> correctLoaded_;
+    std::function<std::vector<std::string>(Prefs&)> correctLoaded_;
     std::function<void(Game&)> changedElsewhere_;
     bool upright_ = false;
     std::uint64_t unchanged_ = 0;  // pictures in a row left undrawn
