@@ -8,19 +8,24 @@ namespace host::sdl {
 
 namespace {
 
+// The layout SDL_ttf renders texts in, so that every texture the painter
+// makes is drawn by one GPU program: each program is a wait on a browser's
+// GPU process the first time it is used.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
 // A square texture of `side` pixels, white, with the alpha `alpha(dx, dy)`
 // at each pixel (dx and dy from -1 to 1 across it).
 template <class F>
 TextureHandle alphaTexture(SDL_Renderer* r, int side, F alpha) {
-    SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, kTextureFormat));
     if (!s) return nullptr;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(side) * 2 - 1;
             const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(side) * 2 - 1;
-            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<Uint8>(std::clamp(alpha(dx, dy), 0.0f, 1.0f) * 255 + 0.5f);
+            const auto a = static_cast<Uint8>(std::clamp(alpha(dx, dy), 0.0f, 1.0f) * 255 + 0.5f);
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            row[x] = SDL_MapRGBA(s->format, 255, 255, 255, a);
         }
     TextureHandle t(SDL_CreateTextureFromSurface(r, s.get()));
     if (t) {
@@ -193,16 +198,13 @@ void Primitives::drawGround(const Viewport& v, SDL_Color (*colourAt)(float), SDL
     if (!ground_ || groundW_ != w || groundH_ != h) {
         ground_.reset();
         ++textureGeneration_;
-        SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, 1, h, 32, SDL_PIXELFORMAT_RGBA32));
+        SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, 1, h, 32, kTextureFormat));
         if (s) {
             for (int y = 0; y < h; ++y) {
                 // The floor's shadow: the ground darkens a little more toward the bottom.
                 const SDL_Color c = colourAt(static_cast<float>(y) / static_cast<float>(std::max(1, h - 1)));
-                auto* px = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-                px[0] = c.r;
-                px[1] = c.g;
-                px[2] = c.b;
-                px[3] = 255;
+                *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) =
+                    SDL_MapRGBA(s->format, c.r, c.g, c.b, 255);
             }
             ground_.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
             if (ground_) {

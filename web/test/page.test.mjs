@@ -205,9 +205,9 @@ try {
   await check('the first frame waits on the GPU only for what it draws', async () => {
     const at = await page.evaluate(() => window[Symbol.for('bombcube-test-gpu')].atFirstFrame);
     if (!at || !at.context) throw new Error('no WebGL context by the first frame: ' + JSON.stringify(at));
-    // The first frame draws with one vertex shader and at most three
-    // fragment shaders (plain colour, two texture layouts).
-    if (at.shaders > 4) throw new Error(`${at.shaders} shaders compiled before the first frame`);
+    // The first frame draws with one vertex shader and two fragment shaders
+    // (plain colour, and textures, all in one layout).
+    if (at.shaders > 3) throw new Error(`${at.shaders} shaders compiled before the first frame`);
     if (at.resizes) throw new Error(`the canvas changed size ${at.resizes} times after its context was made`);
     log(`before the first frame: ${at.shaders} shaders, no change of the canvas's size`);
   });
