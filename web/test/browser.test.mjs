@@ -141,11 +141,13 @@ try {
     });
     const from = await standing();
     if (!from) throw new Error('no cube in the level');
+    // The finger's moves go one after another, with no wait for a frame
+    // between them: on a starved machine each wait let a dozen game frames
+    // pass, and the level's first bomb fell on the cube before it had moved
+    // (every new run the same, the level being the same). The cube takes the
+    // finger's place at each drag, so the last move is where it must be.
     await page.touchscreen.touchStart(from.x, from.y);
-    for (let k = 1; k <= 10; ++k) {
-      await page.touchscreen.touchMove(from.x - 10 * k, from.y);
-      await frames(1);
-    }
+    for (let k = 1; k <= 5; ++k) await page.touchscreen.touchMove(from.x - 20 * k, from.y);
     await frames(3);
     const to = await standing();
     await page.touchscreen.touchEnd();
