@@ -8,16 +8,22 @@ namespace host::sdl {
 
 namespace {
 
-// The layout SDL_ttf renders texts in, so that every texture the painter
-// makes is drawn by one GPU program: each program is a wait on a browser's
-// GPU process the first time it is used.
-constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// The layout of the painter's own textures. On a GPU, SDL_ttf's, so that one
+// program draws every texture (each program is a wait on a browser's GPU
+// process the first time it is used). In software, the layout of the
+// offscreen pictures, since a blit between two layouts costs three times one
+// within a layout.
+Uint32 textureFormat(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return software ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888;
+}
 
 // A square texture of `side` pixels, white, with the alpha `alpha(dx, dy)`
 // at each pixel (dx and dy from -1 to 1 across it).
 template <class F>
-TextureHandle alphaTexture(SDL_Renderer* r, int side, F alpha) {
-    SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, kTextureFormat));
+TextureHandle alphaTexture(SDL_Renderer* r, Uint32 format, int side, F alpha) {
+    SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, format));
     if (!s) return nullptr;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
@@ -37,7 +43,7 @@ TextureHandle alphaTexture(SDL_Renderer* r, int side, F alpha) {
 
 }  // namespace
 
-Primitives::Primitives(SDL_Renderer* renderer) : renderer_(renderer) {
+Primitives::Primitives(SDL_Renderer* renderer) : renderer_(renderer), textureFormat_(textureFormat(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     makeTextures();
 }
@@ -177,11 +183,11 @@ void Primitives::blend(bool on) {
 
 void Primitives::makeTextures() {
     // A soft disc: the glow around the cube and, small, each particle.
-    glow_ = alphaTexture(renderer_, 64, [](float dx, float dy) {
+    glow_ = alphaTexture(renderer_, textureFormat_, 64, [](float dx, float dy) {
         const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
         return (1 - d) * (1 - d);
     });
-    dot_ = alphaTexture(renderer_, 16, [](float dx, float dy) {
+    dot_ = alphaTexture(renderer_, textureFormat_, 16, [](float dx, float dy) {
         const float d = std::sqrt(dx * dx + dy * dy);
         return std::clamp((1 - d) * 2.5f, 0.0f, 1.0f);
     });
@@ -198,7 +204,7 @@ void Primitives::drawGround(const Viewport& v, SDL_Color (*colourAt)(float), SDL
     if (!ground_ || groundW_ != w || groundH_ != h) {
         ground_.reset();
         ++textureGeneration_;
-        SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, 1, h, 32, kTextureFormat));
+        SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, 1, h, 32, textureFormat_));
         if (s) {
             for (int y = 0; y < h; ++y) {
                 // The floor's shadow: the ground darkens a little more toward the bottom.

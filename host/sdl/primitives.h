@@ -135,6 +135,7 @@ private:
     Room gather(int n, int m);
 
     SDL_Renderer* renderer_;
+    Uint32 textureFormat_;  // of the textures made here
     std::vector<DrawCall>* recording_ = nullptr;
     Picture* planning_ = nullptr;
     std::uint64_t textureGeneration_ = 0;
